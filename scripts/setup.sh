@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what building and testing the tools needs on a Debian machine.
+# Run as root (or through sudo).
+set -e
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  g++ cmake make ninja-build binutils pkg-config \
+  googletest libgtest-dev \
+  clang libclang-rt-14-dev \
+  libsdl2-dev libpng-dev \
+  xvfb xauth xdotool x11-apps imagemagick icoutils \
+  dosbox
