@@ -1,0 +1,28 @@
+// Composition of an image on the screen and its capture as a library record.
+//
+// The image is drawn at the top-left corner over the background 255 by the
+// icon format's own rule: first the AND mask (a 0 bit sets the pixel to 0,
+// a 1 bit leaves it), then every XOR pixel XORed in. An opaque pixel thus
+// shows its colour q, a masked one 255 - q. The mask is walked by its stored
+// row length, so every drawn row comes from one stored row; the fill bits of
+// a row are drawn too, right of the image, where the capture never looks.
+#ifndef IMPORTER_ICON_COMPOSE_H
+#define IMPORTER_ICON_COMPOSE_H
+
+#include "importer/icon_file.h"
+
+#include <cstdint>
+
+// The eight mask bits of byte at byte column column of screen row y.
+void DrawMaskByte(uint8_t byte, int16_t column, int16_t y);
+
+// Draws the current image (mask, then pixels) with its bottom row at
+// y = height - 1.
+void ComposeIcon(const IconImage* image);
+
+// Copies the width x height area at (0, 0) into record as a 32x32 block,
+// scaled when the image has another size. 1 on success; 0 after "Out of
+// memory while resizing icon." when the scaling block cannot be had.
+int CaptureIcon(int16_t width, int16_t height, uint8_t* record);
+
+#endif

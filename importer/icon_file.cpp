@@ -1,0 +1,167 @@
+#include "importer/icon_file.h"
+
+#include "importer/little_endian.h"
+#include "importer/message.h"
+
+#include <cstdio>
+
+void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir) {
+  dir->idReserved = ReadLe16(bytes + 0);
+  dir->idType = ReadLeSigned16(bytes + 2);
+  dir->idCount = ReadLeSigned16(bytes + 4);
+}
+
+void DecodeIconDirEntry(const uint8_t* bytes, ICONDIRENTRY* entry) {
+  entry->bWidth = bytes[0];
+  entry->bHeight = bytes[1];
+  entry->bColorCount = bytes[2];
+  entry->bReserved = bytes[3];
+  entry->wPlanes = ReadLeSigned16(bytes + 4);
+  entry->wBitCount = ReadLeSigned16(bytes + 6);
+  entry->dwBytesInRes = ReadLeSigned32(bytes + 8);
+  entry->dwImageOffset = ReadLeSigned32(bytes + 12);
+}
+
+void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info) {
+  info->biSize = ReadLeSigned32(bytes + 0);
+  info->biWidth = ReadLeSigned32(bytes + 4);
+  info->biHeight = ReadLeSigned32(bytes + 8);
+  info->biPlanes = ReadLeSigned16(bytes + 12);
+  info->biBitCount = ReadLeSigned16(bytes + 14);
+  info->biCompression = ReadLeSigned32(bytes + 16);
+  info->biSizeImage = ReadLeSigned32(bytes + 20);
+  info->biXPelsPerMeter = ReadLeSigned32(bytes + 24);
+  info->biYPelsPerMeter = ReadLeSigned32(bytes + 28);
+  info->biClrUsed = ReadLeSigned32(bytes + 32);
+  info->biClrImportant = ReadLeSigned32(bytes + 36);
+}
+
+int32_t XorRowBytes(int32_t width, int32_t bits_per_pixel) {
+  return (width * bits_per_pixel + 31) / 32 * 4;
+}
+
+int32_t AndRowBytes(int32_t width) { return (width + 31) / 32 * 4; }
+
+int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
+  uint8_t bytes[kIconDirEntryBytes];
+  FILE* f = fopen(path, "rb");
+  if (f == NULL) {
+    WriteMessageWithText("Cannot open icon file %s.", path);
+    return 0;
+  }
+  if (fread(bytes, kIconDirBytes, 1, f) != 1) {
+    WriteMessage("Cannot read header.");
+    fclose(f);
+    return 0;
+  }
+  DecodeIconDir(bytes, dir);
+  // Every entry must be there before the first image is shown; the
+  // entries themselves are fetched again image by image.
+  for (int16_t k = 0; k < dir->idCount; k++) {
+    if (fread(bytes, kIconDirEntryBytes, 1, f) != 1) {
+      WriteMessage("Cannot read icon entry.");
+      fclose(f);
+      return 0;
+    }
+  }
+  *file = f;
+  return 1;
+}
+
+static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
+  uint8_t bytes[kIconDirEntryBytes];
+  long offset = kIconDirBytes + static_cast<long>(kIconDirEntryBytes) * index;
+  if (fseek(file, offset, SEEK_SET) != 0 ||
+      fread(bytes, kIconDirEntryBytes, 1, file) != 1) {
+    WriteMessage("Cannot read icon entry.");
+    return 0;
+  }
+  DecodeIconDirEntry(bytes, entry);
+  return 1;
+}
+
+int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info) {
+  int32_t bits = info->biBitCount;
+  int32_t width = entry->bWidth;
+  int32_t height = entry->bHeight;
+  if (bits != 1 && bits != 4 && bits != 8) {
+    printf("Cannot import an image of %d bits per pixel.", static_cast<int>(bits));
+    fflush(stdout);
+    return 0;
+  }
+  if (width == 0 || height == 0 || width * height > kPixelRoom ||
+      XorRowBytes(width, bits) * height > kXorRoom ||
+      AndRowBytes(width) * height > kAndRoom) {
+    printf("Cannot import an image of %d x %d pixels.", static_cast<int>(width),
+           static_cast<int>(height));
+    fflush(stdout);
+    return 0;
+  }
+  return 1;
+}
+
+static int16_t ColourCount(int16_t bit_count) {
+  if (bit_count == 1) return 2;
+  if (bit_count == 4) return 16;
+  return 256;
+}
+
+static int ReadColourTable(FILE* file, IconImage* image) {
+  uint8_t bytes[kRgbQuadBytes];
+  for (int16_t k = 0; k < image->colour_count; k++) {
+    if (fread(bytes, kRgbQuadBytes, 1, file) != 1) {
+      WriteMessage("Cannot read colortable.");
+      return 0;
+    }
+    image->colour_table[k].rgbBlue = bytes[0];
+    image->colour_table[k].rgbGreen = bytes[1];
+    image->colour_table[k].rgbRed = bytes[2];
+    image->colour_table[k].rgbReserved = bytes[3];
+  }
+  return 1;
+}
+
+// The stream position after the image and the file's length, for the
+// inspection screen; the stream is left at the first of them.
+static void NoteReadPosition(FILE* file, IconImage* image) {
+  long position = ftell(file);
+  image->read_position = static_cast<int32_t>(position);
+  fseek(file, 0, SEEK_END);
+  image->file_size = static_cast<int32_t>(ftell(file));
+  if (position >= 0) fseek(file, position, SEEK_SET);
+}
+
+int ReadIconImage(FILE* file, int16_t index, IconImage* image) {
+  uint8_t bytes[kInfoHeaderBytes];
+  if (!ReadDirectoryEntry(file, index, &image->entry)) return 0;
+  // A failed seek shows in the read that follows.
+  fseek(file, image->entry.dwImageOffset, SEEK_SET);
+  if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) {
+    WriteMessage("Cannot read bitmapinfoheader.");
+    return 0;
+  }
+  DecodeInfoHeader(bytes, &image->info);
+  if (!CheckImageSupported(&image->entry, &image->info)) return 0;
+
+  image->colour_count = ColourCount(image->info.biBitCount);
+  if (!ReadColourTable(file, image)) return 0;
+
+  int32_t height = image->entry.bHeight;
+  image->xor_row_bytes =
+      static_cast<int16_t>(XorRowBytes(image->entry.bWidth, image->info.biBitCount));
+  image->xor_count = static_cast<int16_t>(image->xor_row_bytes * height);
+  if (fread(image->xor_bytes, 1, image->xor_count, file) !=
+      static_cast<size_t>(image->xor_count)) {
+    WriteMessage("Cannot read xor-table.");
+    return 0;
+  }
+  image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->entry.bWidth));
+  image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
+  if (fread(image->and_bytes, 1, image->and_count, file) !=
+      static_cast<size_t>(image->and_count)) {
+    WriteMessage("Cannot read and-table.");
+    return 0;
+  }
+  NoteReadPosition(file, image);
+  return 1;
+}

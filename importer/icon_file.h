@@ -1,0 +1,115 @@
+// The icon file reader: a Windows icon file (.ico) as the import needs it.
+//
+//   ICONDIR            6 bytes at offset 0
+//   ICONDIRENTRY       16 bytes each, entry k at offset 6 + 16k
+//   per image, from its dwImageOffset:
+//     BITMAPINFOHEADER 40 bytes
+//     colour table     2, 16 or 256 RGBQUADs (1, 4 or 8 bits per pixel)
+//     XOR bitmap       the pixels, rows bottom up
+//     AND mask         one bit per pixel, rows bottom up
+//
+// Every stored row of both bitmaps is filled up to whole 32-bit words, and
+// the reader takes the rows with that fill, so a row of W pixels at b bits
+// is ((W*b + 31) / 32) * 4 bytes in the XOR bitmap and ((W + 31) / 32) * 4
+// in the mask. The image's size is bWidth x bHeight of its directory entry;
+// its depth is biBitCount of its info header.
+//
+// The directory is read whole and checked once by ReadIconDirectory; each
+// entry is fetched again from the file when its image is read, so any
+// number of entries works in fixed memory. Images that the fixed rooms or
+// the depths 1, 4 and 8 do not cover are refused by CheckImageSupported.
+#ifndef IMPORTER_ICON_FILE_H
+#define IMPORTER_ICON_FILE_H
+
+#include <cstdint>
+#include <cstdio>
+
+enum {
+  kIconDirBytes = 6,
+  kIconDirEntryBytes = 16,
+  kInfoHeaderBytes = 40,
+  kRgbQuadBytes = 4,
+  kColourTableRoom = 256,
+  kXorRoom = 4096,
+  kAndRoom = 512,
+  kPixelRoom = 4096
+};
+
+struct ICONDIR {
+  uint16_t idReserved;
+  int16_t idType;
+  int16_t idCount;
+};
+
+struct ICONDIRENTRY {
+  uint8_t bWidth;
+  uint8_t bHeight;
+  uint8_t bColorCount;
+  uint8_t bReserved;
+  int16_t wPlanes;
+  int16_t wBitCount;
+  int32_t dwBytesInRes;
+  int32_t dwImageOffset;
+};
+
+struct BITMAPINFOHEADER {
+  int32_t biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  int16_t biPlanes;
+  int16_t biBitCount;
+  int32_t biCompression;
+  int32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  int32_t biClrUsed;
+  int32_t biClrImportant;
+};
+
+struct RGBQUAD {
+  uint8_t rgbBlue;
+  uint8_t rgbGreen;
+  uint8_t rgbRed;
+  uint8_t rgbReserved;
+};
+
+// One image of the icon file, overwritten image by image.
+struct IconImage {
+  ICONDIRENTRY entry;  // the image's directory entry
+  BITMAPINFOHEADER info;
+  int16_t colour_count;  // 2, 16 or 256
+  RGBQUAD colour_table[kColourTableRoom];
+  int16_t xor_row_bytes;  // one stored XOR row, fill included
+  int16_t xor_count;      // xor_row_bytes * height
+  uint8_t xor_bytes[kXorRoom];
+  int16_t and_row_bytes;  // one stored mask row, fill included
+  int16_t and_count;      // and_row_bytes * height
+  uint8_t and_bytes[kAndRoom];
+  int32_t read_position;  // stream position after the AND bytes
+  int32_t file_size;
+  // Palette indices 0..63, width entries per row, the bottom row first.
+  uint16_t pixels[kPixelRoom];
+};
+
+void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
+void DecodeIconDirEntry(const uint8_t* bytes, ICONDIRENTRY* entry);
+void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info);
+
+// Stored row lengths in bytes, filled to whole 32-bit words.
+int32_t XorRowBytes(int32_t width, int32_t bits_per_pixel);
+int32_t AndRowBytes(int32_t width);
+
+// Opens path ("rb") and reads the ICONDIR and all of its idCount entries.
+// 1 on success with *file open; 0 after its message, nothing left open.
+int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
+
+// Reads image index (0 <= index < idCount) into image and leaves the
+// stream at the read position. 1 on success, 0 after its message.
+int ReadIconImage(FILE* file, int16_t index, IconImage* image);
+
+// 1 when the image is one the import can take: 1, 4 or 8 bits per pixel,
+// at least 1x1, at most 4096 pixels, and its rows within the XOR and AND
+// rooms. Otherwise writes why and gives 0.
+int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info);
+
+#endif

@@ -1,0 +1,19 @@
+// pixtak's main flow: the program entry and the import of one icon file.
+#ifndef IMPORTER_IMPORT_ICON_FILE_H
+#define IMPORTER_IMPORT_ICON_FILE_H
+
+#include <cstdint>
+
+// Imports every image of the icon file at path: for each one the screen is
+// filled, the image read, reduced, composed, captured and inspected, and
+// appended to "iconlib.xx" when the user says yes. 0 when every image has
+// been offered; 1 after the first failure, whose message is on standard
+// output. Runs in the 640x480 mode and leaves the screen in it.
+int16_t ImportIconFile(const char* path);
+
+// The program "PIXTAK <FILE>": checks the command line and the adapter,
+// sets the 640x480 mode, imports argv[1], waits for a key after a failure
+// and returns to text mode. The result is the exit code.
+int PixtakEntry(int argc, char** argv);
+
+#endif

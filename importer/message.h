@@ -1,0 +1,11 @@
+// The import's messages: written to standard output without a line end and
+// flushed at once, so that their order holds while the screen is in
+// graphics mode.
+#ifndef IMPORTER_MESSAGE_H
+#define IMPORTER_MESSAGE_H
+
+void WriteMessage(const char* text);
+// text holds one %s, replaced by value.
+void WriteMessageWithText(const char* text, const char* value);
+
+#endif
