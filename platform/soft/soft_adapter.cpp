@@ -1,0 +1,48 @@
+// The adapter side of the software kit: detection, the modes and the colour
+// registers. The kit models one adapter with 1024 KB of video memory that
+// is present whenever the display can be opened.
+#include "importer/graphics_kit.h"
+#include "platform/display.h"
+#include "platform/soft_screen.h"
+
+#include <cstring>
+
+namespace {
+
+enum { kModelledMemoryKB = 1024 };
+
+// Plain data, zero at start: the frame of a screen never drawn on is black.
+SoftScreen g_screen;
+
+}  // namespace
+
+SoftScreen* SoftScreenState(void) { return &g_screen; }
+
+int DetectAdapter(void) { return DisplayAvailable() ? 1 : 0; }
+
+int VideoMemoryKB(void) { return DisplayAvailable() ? kModelledMemoryKB : 0; }
+
+int SetMode640x480(void) {
+  if (!DisplayOpen()) return 0;
+  memset(g_screen.pixels, 0, sizeof g_screen.pixels);
+  g_screen.graphics_mode = 1;
+  DisplayPresent();
+  return 1;
+}
+
+void SetTextMode(void) {
+  DisplayClose();
+  g_screen.graphics_mode = 0;
+}
+
+int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
+  if (first < 0 || first > last || last > 255) return 0;
+  for (int entry = first; entry <= last; ++entry) {
+    for (int component = 0; component < 3; ++component) {
+      g_screen.registers[entry][component] =
+          (uint8_t)(rgb[3 * entry + component] & 0x3F);
+    }
+  }
+  DisplayPresent();
+  return 1;
+}
