@@ -1,0 +1,187 @@
+// The console of pixtak on the desktop: the keys typed into its window, as
+// the characters a DOS keyboard read delivers them. A printable key gives
+// the character it types (so the keyboard layout, Shift and Caps Lock all
+// count); Enter, Escape, Backspace and Tab give their control characters;
+// function and cursor keys give 0 and then their scan code, one character
+// per read. Closing the window ends the program at once with exit code 1.
+//
+// Every wait for a key first brings the window up to date, so the user
+// always answers the screen as it stands.
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A BIOS keyboard buffer holds 15 keys; this holds a few more characters
+// and, like it, drops what does not fit.
+constexpr int kQueueSize = 32;
+uint8_t queue[kQueueSize];
+int queue_head = 0;
+int queue_count = 0;
+
+// While polling for a key, the time to let the window's events arrive
+// before answering that none is there, so that a polling loop does not
+// spin the processor.
+constexpr Uint32 kPollWaitMs = 10;
+
+bool QueueHasRoom(int characters) { return queue_count + characters <= kQueueSize; }
+
+void QueuePush(uint8_t c) {
+  queue[(queue_head + queue_count) % kQueueSize] = c;
+  ++queue_count;
+}
+
+int QueuePop() {
+  const int c = queue[queue_head];
+  queue_head = (queue_head + 1) % kQueueSize;
+  --queue_count;
+  return c;
+}
+
+// DOS scan codes of the keys that arrive as 0 and the scan code; 0 for a
+// key that is not one of them.
+uint8_t ExtendedScanCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F1: return 59;
+    case SDLK_F2: return 60;
+    case SDLK_F3: return 61;
+    case SDLK_F4: return 62;
+    case SDLK_F5: return 63;
+    case SDLK_F6: return 64;
+    case SDLK_F7: return 65;
+    case SDLK_F8: return 66;
+    case SDLK_F9: return 67;
+    case SDLK_F10: return 68;
+    case SDLK_F11: return 133;
+    case SDLK_F12: return 134;
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: return 0;
+  }
+}
+
+// Control characters of the keys that type no text; 0 for any other key.
+uint8_t ControlCharacter(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return 0;
+  }
+}
+
+void QueueKey(SDL_Keycode key) {
+  const uint8_t control = ControlCharacter(key);
+  if (control != 0) {
+    if (QueueHasRoom(1)) QueuePush(control);
+    return;
+  }
+  const uint8_t scan = ExtendedScanCode(key);
+  if (scan != 0 && QueueHasRoom(2)) {
+    QueuePush(0);
+    QueuePush(scan);
+  }
+}
+
+// Typed text arrives as UTF-8. Characters up to U+00FF become their one
+// byte; the rest have no single-byte form and are left out.
+void QueueText(const char* text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    unsigned code;
+    int length;
+    if (*p < 0x80) {
+      code = *p;
+      length = 1;
+    } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+      code = ((*p & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      length = 2;
+    } else {
+      // Longer sequences are past U+07FF; skip the lead byte and its
+      // continuation bytes.
+      code = 0x100;
+      length = 1;
+      while ((p[length] & 0xC0) == 0x80) ++length;
+    }
+    if (code < 0x100 && QueueHasRoom(1)) QueuePush(static_cast<uint8_t>(code));
+    p += length;
+  }
+}
+
+[[noreturn]] void EndOnWindowClosed() {
+  DisplayClose();
+  std::exit(1);
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      EndOnWindowClosed();
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndOnWindowClosed();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        SdlWindowDamaged();
+      }
+      break;
+    case SDL_TEXTINPUT:
+      QueueText(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      QueueKey(event.key.keysym.sym);
+      break;
+    default:
+      break;
+  }
+}
+
+void HandlePendingEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// Without a window (the screen could not be opened) keys come from
+// standard input; at its end every read answers Escape.
+int ReadStandardInput() {
+  const int c = std::getchar();
+  return c == EOF ? 27 : c;
+}
+
+}  // namespace
+
+int ConsoleKeyAvailable(void) {
+  if (!SdlWindowOpen()) return 1;
+  HandlePendingEvents();
+  if (queue_count > 0) return 1;
+  SdlPresentIfChanged();
+  if (SDL_WaitEventTimeout(nullptr, kPollWaitMs)) HandlePendingEvents();
+  return queue_count > 0;
+}
+
+int ConsoleReadChar(void) {
+  if (!SdlWindowOpen()) return ReadStandardInput();
+  HandlePendingEvents();
+  while (queue_count == 0) {
+    SdlPresentIfChanged();
+    SDL_Event event;
+    if (!SDL_WaitEvent(&event)) EndOnWindowClosed();
+    HandleEvent(event);
+  }
+  return QueuePop();
+}

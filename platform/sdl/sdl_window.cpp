@@ -1,0 +1,164 @@
+// The software screen in a desktop window. The frame of palette indices and
+// the colour registers stay in the software kit; this copies them to the
+// window when asked, every frame pixel a square of whole window pixels so
+// that the picture stays sharp, every six-bit register level widened to
+// eight bits as a VGA DAC shows it.
+//
+// Drawing happens only when the program presents or is about to wait for a
+// key; the kit's drawing operations never wait for the window.
+#include "platform/display.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/soft_screen.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+// Left free above the window for a title bar when choosing the scale.
+constexpr int kTitleBarRoom = 40;
+
+bool video_ready = false;
+SDL_Window* window = nullptr;
+SDL_Surface* canvas = nullptr;  // the frame scaled, in 32-bit colour
+int scale = 1;
+
+// What the window shows, to skip redrawing an unchanged frame while the
+// program polls for a key.
+bool shown_valid = false;
+uint8_t shown_pixels[kFrameHeight][kFrameWidth];
+uint8_t shown_registers[256][3];
+
+bool IsDesktopDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+int ScaleForCurrentDesktop() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return SdlScaleForDesktop(usable.w, usable.h);
+}
+
+void PaintCanvas(const SoftScreen& screen) {
+  Uint32 colour[256];
+  for (int i = 0; i < 256; ++i) {
+    colour[i] = SDL_MapRGB(canvas->format, SdlEightBitLevel(screen.registers[i][0]),
+                           SdlEightBitLevel(screen.registers[i][1]),
+                           SdlEightBitLevel(screen.registers[i][2]));
+  }
+  Uint8* base = static_cast<Uint8*>(canvas->pixels);
+  const size_t row_bytes = static_cast<size_t>(kFrameWidth) * scale * sizeof(Uint32);
+  for (int y = 0; y < kFrameHeight; ++y) {
+    Uint8* first = base + static_cast<size_t>(y) * scale * canvas->pitch;
+    Uint32* out = reinterpret_cast<Uint32*>(first);
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const Uint32 c = colour[screen.pixels[y][x]];
+      for (int k = 0; k < scale; ++k) *out++ = c;
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(first + static_cast<size_t>(k) * canvas->pitch, first, row_bytes);
+    }
+  }
+}
+
+}  // namespace
+
+int SdlScaleForDesktop(int width, int height) {
+  const int across = width / kFrameWidth;
+  const int down = (height - kTitleBarRoom) / kFrameHeight;
+  const int factor = across < down ? across : down;
+  return factor < 1 ? 1 : factor;
+}
+
+uint8_t SdlEightBitLevel(uint8_t six_bit) {
+  const unsigned v = six_bit & 63u;
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+int DisplayAvailable(void) {
+  if (video_ready) return 1;
+  // Without a desktop to talk to, SDL would try console drivers instead.
+  if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) return 0;
+  // Ctrl+C in the terminal should end the program as usual, not wait for
+  // the next key read.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+  }
+  video_ready = true;
+  return 1;
+}
+
+int DisplayOpen(void) {
+  if (window != nullptr) return 1;
+  if (!DisplayAvailable()) return 0;
+  scale = ScaleForCurrentDesktop();
+  window = SDL_CreateWindow("PIXTAK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_SHOWN);
+  if (window == nullptr) return 0;
+  canvas = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth * scale, kFrameHeight * scale, 32,
+                                          SDL_PIXELFORMAT_RGB888);
+  if (canvas == nullptr) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return 0;
+  }
+  SDL_StartTextInput();
+  shown_valid = false;
+  DisplayPresent();
+  return 1;
+}
+
+void DisplayClose(void) {
+  if (window != nullptr) {
+    SDL_StopTextInput();
+    SDL_FreeSurface(canvas);
+    canvas = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  shown_valid = false;
+  if (video_ready) {
+    SDL_Quit();
+    video_ready = false;
+  }
+}
+
+void DisplayPresent(void) {
+  if (window == nullptr) return;
+  const SoftScreen& screen = *SoftScreenState();
+  PaintCanvas(screen);
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  SDL_BlitSurface(canvas, nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(window);
+  std::memcpy(shown_pixels, screen.pixels, sizeof shown_pixels);
+  std::memcpy(shown_registers, screen.registers, sizeof shown_registers);
+  shown_valid = true;
+}
+
+int SdlWindowOpen(void) { return window != nullptr; }
+
+void SdlPresentIfChanged(void) {
+  if (window == nullptr) return;
+  const SoftScreen& screen = *SoftScreenState();
+  if (shown_valid && std::memcmp(shown_pixels, screen.pixels, sizeof shown_pixels) == 0 &&
+      std::memcmp(shown_registers, screen.registers, sizeof shown_registers) == 0) {
+    return;
+  }
+  DisplayPresent();
+}
+
+void SdlWindowDamaged(void) { shown_valid = false; }

@@ -1,0 +1,24 @@
+// What the keyboard side of the desktop window needs from the window side:
+// whether a window is open, and drawing the frame when the program is about
+// to wait for a key.
+#ifndef PLATFORM_SDL_SDL_WINDOW_H
+#define PLATFORM_SDL_SDL_WINDOW_H
+
+#include <cstdint>
+
+// Nonzero while the window of DisplayOpen is open.
+int SdlWindowOpen(void);
+// Draws the frame unless the window already shows exactly this frame.
+void SdlPresentIfChanged(void);
+// The window lost its picture (uncovered, restored): draw it again at the
+// next wait.
+void SdlWindowDamaged(void);
+
+// The whole factor by which a 640x480 frame is scaled on a desktop whose
+// usable area is width x height: the largest that fits with room for a
+// title bar, at least 1.
+int SdlScaleForDesktop(int width, int height);
+// A six-bit colour register level (0..63) as an eight-bit level (0..255).
+uint8_t SdlEightBitLevel(uint8_t six_bit);
+
+#endif
