@@ -1,0 +1,43 @@
+// The console of platform/console.h over the BIOS keystrokes. A keystroke
+// with a character gives that character. An extended key (a function or
+// cursor key, no character) gives 0 to one read and its scan code to the
+// next, as DOS delivers such keys to programs; the scan code waits here,
+// so the key-available test reports it too.
+//
+// The enhanced BIOS functions mark extended keys with the character 00h or,
+// for the keys of the separate cursor block, E0h. A keystroke of E0h with
+// scan code 0 is the character E0h itself, typed on the numeric keypad
+// with Alt.
+#include "platform/console.h"
+#include "platform/dos/keyboard/bios_keyboard.h"
+
+namespace {
+
+int g_scan_waiting;
+int g_scan_code;
+
+int IsExtendedKey(uint16_t keystroke) {
+  uint8_t character = (uint8_t)(keystroke & 0xFF);
+  uint8_t scan = (uint8_t)(keystroke >> 8);
+  return character == 0x00 || (character == 0xE0 && scan != 0);
+}
+
+}  // namespace
+
+int ConsoleKeyAvailable(void) {
+  return g_scan_waiting || BiosKeystrokeWaiting();
+}
+
+int ConsoleReadChar(void) {
+  if (g_scan_waiting) {
+    g_scan_waiting = 0;
+    return g_scan_code;
+  }
+  uint16_t keystroke = BiosReadKeystroke();
+  if (IsExtendedKey(keystroke)) {
+    g_scan_code = keystroke >> 8;
+    g_scan_waiting = 1;
+    return 0;
+  }
+  return keystroke & 0xFF;
+}

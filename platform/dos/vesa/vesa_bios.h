@@ -1,0 +1,47 @@
+// What the DOS graphics kit asks of the adapter: the VESA BIOS functions of
+// INT 10h, the VGA colour registers, and the bytes of video memory seen
+// through a window segment. The real-mode implementation is vesa_bios.cpp;
+// host tests link an emulated adapter in its place.
+//
+// Window memory: the caller names the window's segment and an offset in it
+// and never lets offset + count pass the end of the window; a span that
+// crosses a bank border is split by the caller.
+#ifndef PLATFORM_DOS_VESA_VESA_BIOS_H
+#define PLATFORM_DOS_VESA_VESA_BIOS_H
+
+#include <cstdint>
+
+// The AX value a VESA BIOS function gives back when it succeeded.
+enum { kVesaSuccess = 0x004F };
+enum { kVesaControllerInfoBytes = 512, kVesaModeInfoBytes = 256 };
+
+// INT 10h AX=4F00h: the controller information block into info (512
+// bytes). Returns the BIOS's AX.
+uint16_t VesaGetControllerInfo(uint8_t* info);
+// INT 10h AX=4F01h: the mode information block of mode into info (256
+// bytes). Returns the BIOS's AX.
+uint16_t VesaGetModeInfo(uint16_t mode, uint8_t* info);
+// INT 10h AX=4F02h. Returns the BIOS's AX.
+uint16_t VesaSetMode(uint16_t mode);
+// INT 10h AX=4F05h, BX=0: window A to position (in granularity units).
+// Returns the BIOS's AX.
+uint16_t VesaSetWindowA(uint16_t position);
+// INT 10h AX=0003h: the 80x25 colour text screen.
+void BiosSetTextMode3(void);
+
+// Colour registers first, first + 1, ... from levels (three bytes per
+// register, red, green, blue, each already cut to 0..63), by ports 3C8h
+// and 3C9h.
+void DacWriteRegisters(uint8_t first, const uint8_t* levels, uint32_t count);
+
+// Window memory at segment:offset.
+void WindowFill(uint16_t segment, uint32_t offset, uint8_t colour,
+                uint32_t count);
+void WindowWrite(uint16_t segment, uint32_t offset, const uint8_t* source,
+                 uint32_t count);
+void WindowRead(uint16_t segment, uint32_t offset, uint8_t* destination,
+                uint32_t count);
+uint8_t WindowPeek(uint16_t segment, uint32_t offset);
+void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value);
+
+#endif

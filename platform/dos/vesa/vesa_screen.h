@@ -1,0 +1,25 @@
+// The screen of mode 101h as linear video memory: pixel (x, y) lies at
+// address y * pitch + x, reached bank by bank through window A. The adapter
+// side (vesa_adapter.cpp) sets it up and moves the window; the drawing
+// operations (vesa_drawing.cpp) see only these addresses.
+//
+// Every operation here splits its bytes at window borders itself and moves
+// the window only when an address falls outside the current one, so a span
+// costs at most one bank switch per window it touches.
+#ifndef PLATFORM_DOS_VESA_VESA_SCREEN_H
+#define PLATFORM_DOS_VESA_VESA_SCREEN_H
+
+#include <cstdint>
+
+// Nonzero between a successful SetMode640x480 and SetTextMode.
+int ScreenActive(void);
+// The address of pixel (x, y); x and y must lie on the screen.
+uint32_t ScreenAddress(long x, long y);
+
+void ScreenFill(uint32_t address, uint8_t colour, uint32_t count);
+void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count);
+void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count);
+uint8_t ScreenPeek(uint32_t address);
+void ScreenPoke(uint32_t address, uint8_t value);
+
+#endif
