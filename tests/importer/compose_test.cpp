@@ -1,0 +1,147 @@
+#include "importer/graphics_kit.h"
+#include "importer/icon_compose.h"
+#include "importer/icon_file.h"
+#include "importer/icon_record.h"
+#include "platform/soft_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+uint8_t At(int x, int y) { return SoftScreenState()->pixels[y][x]; }
+
+class ComposeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_.reset(new IconImage());
+    memset(image_.get(), 0, sizeof(IconImage));
+    FillDisplay(255);
+  }
+  // An opaque image of colour 0 with the stored mask row length of width.
+  void Shape(int width, int height) {
+    image_->entry.bWidth = static_cast<uint8_t>(width);
+    image_->entry.bHeight = static_cast<uint8_t>(height);
+    image_->and_row_bytes = static_cast<int16_t>(AndRowBytes(width));
+    image_->and_count = static_cast<int16_t>(image_->and_row_bytes * height);
+  }
+  // Pixel (x, y) counted from the top, as shown; rows are stored bottom up.
+  void SetPixel(int x, int y, bool transparent, uint16_t colour) {
+    int width = image_->entry.bWidth;
+    int r = image_->entry.bHeight - 1 - y;
+    image_->pixels[r * width + x] = colour;
+    uint8_t* byte = &image_->and_bytes[r * image_->and_row_bytes + x / 8];
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+    *byte = transparent ? (*byte | bit) : (*byte & ~bit);
+  }
+  std::unique_ptr<IconImage> image_;
+};
+
+TEST_F(ComposeTest, MaskThenXorGivesOpaqueTransparentAndInvertingPixels) {
+  struct Case {
+    int x, y;
+    bool transparent;
+    uint16_t colour;
+    uint8_t shown;
+  };
+  const Case cases[] = {
+      {0, 0, false, 5, 5},        {31, 0, false, 0, 0},      {1, 0, true, 0, 255},
+      {0, 31, true, 63, 192},     {17, 9, true, 21, 234},    {30, 31, false, 63, 63},
+  };
+  Shape(32, 32);
+  for (const Case& c : cases) SetPixel(c.x, c.y, c.transparent, c.colour);
+  ComposeIcon(image_.get());
+  for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.shown) << c.x << "," << c.y;
+  EXPECT_EQ(At(2, 0), 0);     // any other pixel: opaque black
+  EXPECT_EQ(At(32, 0), 255);  // nothing drawn right of the image
+  EXPECT_EQ(At(0, 32), 255);  // nor below it
+}
+
+TEST_F(ComposeTest, FillBitsOfA48PixelRowAreDrawnRightOfTheImage) {
+  Shape(48, 48);
+  memset(image_->and_bytes, 0xFF, sizeof image_->and_bytes);
+  // The bottom row's two fill bytes clear; every other row's set.
+  image_->and_bytes[6] = 0x00;
+  image_->and_bytes[7] = 0x00;
+  ComposeIcon(image_.get());
+  for (int x = 0; x < 48; x++) EXPECT_EQ(At(x, 47), 255) << x;
+  for (int x = 48; x < 64; x++) {
+    EXPECT_EQ(At(x, 47), 0) << x;
+    EXPECT_EQ(At(x, 46), 255) << x;
+  }
+  EXPECT_EQ(At(64, 47), 255);
+}
+
+TEST_F(ComposeTest, MaskRowsFollowTheStoredRowLengthOfNarrowImages) {
+  // A 16-pixel row is stored in 4 bytes; the second stored row must be
+  // drawn from byte 4, not from byte 2.
+  Shape(16, 2);
+  memset(image_->and_bytes, 0xFF, 8);
+  image_->and_bytes[4] = 0x00;  // top row (stored second), x = 0..7 opaque
+  image_->pixels[16 + 3] = 9;
+  image_->pixels[16 + 9] = 9;
+  ComposeIcon(image_.get());
+  EXPECT_EQ(At(3, 0), 9);
+  EXPECT_EQ(At(9, 0), 255 ^ 9);
+  EXPECT_EQ(At(3, 1), 255);
+}
+
+TEST_F(ComposeTest, MaskByteDrawsOnlyItsClearBits) {
+  DrawMaskByte(0x0F, 2, 100);
+  for (int x = 10; x < 30; x++) EXPECT_EQ(At(x, 100), (x >= 16 && x <= 19) ? 0 : 255) << x;
+  EXPECT_EQ(At(16, 99), 255);
+  EXPECT_EQ(At(16, 101), 255);
+}
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int y = 0; y < 64; y++) {
+      for (int x = 0; x < 64; x++) {
+        DrawPoint(kModeSet, static_cast<uint8_t>(x + 64 * (y % 4)), static_cast<int16_t>(x),
+                  static_cast<int16_t>(y));
+      }
+    }
+    memset(record_, 0xEE, sizeof record_);
+  }
+  uint8_t Pixel(int x, int y) const { return record_[4 + 32 * y + x]; }
+  uint8_t record_[kIconRecordBytes];
+};
+
+TEST_F(CaptureTest, ThirtyTwoSquareIsCopiedAsIs) {
+  ASSERT_EQ(CaptureIcon(32, 32, record_), 1);
+  EXPECT_EQ(record_[0], 0x1F);
+  EXPECT_EQ(record_[1], 0x00);
+  EXPECT_EQ(record_[2], 0x1F);
+  EXPECT_EQ(record_[3], 0x00);
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++) ASSERT_EQ(Pixel(x, y), At(x, y)) << x << "," << y;
+}
+
+TEST_F(CaptureTest, OtherSizesAreScaledToThirtyTwo) {
+  struct Case {
+    int width, height;
+    int (*column)(int);
+    int (*row)(int);
+  };
+  const Case cases[] = {
+      {16, 16, [](int i) { return i / 2; }, [](int i) { return i / 2; }},
+      {48, 48, [](int i) { return i + i / 2; }, [](int i) { return i + i / 2; }},
+      {32, 16, [](int i) { return i; }, [](int i) { return i / 2; }},
+      {64, 64, [](int i) { return 2 * i + 1; }, [](int i) { return 2 * i + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_EQ(CaptureIcon(static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), record_),
+              1);
+    EXPECT_EQ(record_[0], 0x1F);
+    EXPECT_EQ(record_[2], 0x1F);
+    for (int y = 0; y < 32; y++)
+      for (int x = 0; x < 32; x++)
+        ASSERT_EQ(Pixel(x, y), At(c.column(x), c.row(y))) << x << "," << y;
+  }
+}
+
+}  // namespace
