@@ -1,0 +1,96 @@
+// Program start. The MZ header (see dos.ld) loads the image like a .COM
+// file: CS = DS = ES = SS = the program segment prefix, IP = 0100h,
+// SP = FFFEh. g++ -m16 code is 32-bit code with operand prefixes, so the
+// upper half of ESP must be clear, and every call into it is a 32-bit
+// call (it returns with retl). DOS does not clear .bss.
+#include "platform/dos/runtime.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos/environment.h"
+#include "platform/dos/heap.h"
+
+extern "C" {
+extern unsigned char __bss_end[];
+extern unsigned char __heap_end[];
+typedef void (*InitFunction)(void);
+extern InitFunction __init_array_start[];
+extern InitFunction __init_array_end[];
+int g_argc;
+char** g_argv;
+void RuntimePrepare(void);
+}
+
+asm(".section .text.start,\"ax\",@progbits\n"
+    ".globl _start\n"
+    "_start:\n"
+    "  cld\n"
+    "  movzwl %sp, %esp\n"
+    "  movl $__bss_start, %edi\n"
+    "  movl $__bss_end, %ecx\n"
+    "  subl %edi, %ecx\n"
+    "  xorl %eax, %eax\n"
+    "  rep stosb %al, %es:(%edi)\n"
+    "  calll RuntimePrepare\n"
+    "  pushl g_argv\n"
+    "  pushl g_argc\n"
+    "  calll main\n"
+    "  pushl %eax\n"
+    "  calll exit\n"
+    ".text\n");
+
+namespace {
+
+enum { kEnvironmentCopy = 2048, kTailSize = 128, kMaxWords = 16 };
+
+char g_environment[kEnvironmentCopy];
+char g_tail[kTailSize];
+char* g_words[kMaxWords + 2];
+
+uint16_t NearWord(uintptr_t offset) {
+  const volatile uint8_t* at = reinterpret_cast<const volatile uint8_t*>(offset);
+  return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+// The environment lives in a segment of its own (PSP:2Ch); a copy in the
+// program's segment lets getenv hand out ordinary pointers. The last two
+// bytes stay NUL, so that a block cut off here still ends.
+void CopyEnvironment(void) {
+  uint16_t segment = NearWord(0x2C);
+  if (segment == 0) return;
+  asm volatile("movw %w0, %%fs" : : "r"(segment));
+  for (uint32_t i = 0; i < kEnvironmentCopy - 2; ++i) {
+    uint8_t byte;
+    asm volatile("movb %%fs:(%1), %0" : "=q"(byte) : "r"(i));
+    g_environment[i] = static_cast<char>(byte);
+  }
+}
+
+// The command tail at PSP:80h: a length byte, the text, a CR.
+void SplitCommandLine(void) {
+  const volatile char* tail = reinterpret_cast<const volatile char*>(0x81);
+  uint32_t length = NearWord(0x80) & 0xFF;
+  if (length > kTailSize - 1) length = kTailSize - 1;
+  for (uint32_t i = 0; i < length; ++i) g_tail[i] = tail[i];
+  g_tail[length] = '\0';
+  g_words[0] = const_cast<char*>(ProgramPathOf(g_environment, kEnvironmentCopy));
+  int count = SplitCommandTail(g_tail, g_words + 1, kMaxWords);
+  g_words[count + 1] = nullptr;
+  g_argc = count + 1;
+  g_argv = g_words;
+}
+
+}  // namespace
+
+extern "C" void RuntimePrepare(void) {
+  CopyEnvironment();
+  HeapInit(__bss_end, static_cast<size_t>(__heap_end - __bss_end));
+  SplitCommandLine();
+  for (InitFunction* f = __init_array_start; f < __init_array_end; ++f) (*f)();
+}
+
+const char* RuntimeEnvironmentValue(const char* name) {
+  return FindEnvironmentValue(g_environment, kEnvironmentCopy, name);
+}

@@ -1,0 +1,232 @@
+// Streams keep one 512-byte buffer each, taken from a fixed table, and use
+// it in one direction only: the modes "rb", "wb" and "ab" never mix reading
+// and writing. A reading stream holds bytes fetched ahead of the caller; a
+// writing stream holds bytes not yet given to DOS.
+#include "platform/dos/stream.h"
+
+#include <cstring>
+
+#include "platform/dos/dos_calls.h"
+
+static unsigned char g_stream_buffers[kStreamSlots][kStreamBufferSize];
+
+DosStream g_stream_table[kStreamSlots] = {
+    {1, kStreamInUse | kStreamWrite | kStreamText | kStreamFlushEach,
+     g_stream_buffers[0], 0, 0, 0},
+};
+
+static DosStream* FreeSlot(void) {
+  for (int i = 1; i < kStreamSlots; ++i) {
+    if (!(g_stream_table[i].flags & kStreamInUse)) return &g_stream_table[i];
+  }
+  return nullptr;
+}
+
+static int OpenHandle(const char* path, const char* mode, int* flags) {
+  if (strcmp(mode, "rb") == 0) {
+    *flags = kStreamRead;
+    return DosOpen(path, kDosReadOnly);
+  }
+  if (strcmp(mode, "wb") == 0) {
+    *flags = kStreamWrite;
+    return DosCreate(path);
+  }
+  if (strcmp(mode, "ab") == 0) {
+    *flags = kStreamWrite | kStreamAppend;
+    int handle = DosOpen(path, kDosWriteOnly);
+    return handle >= 0 ? handle : DosCreate(path);
+  }
+  return -1;
+}
+
+DosStream* StreamOpen(const char* path, const char* mode) {
+  DosStream* stream = FreeSlot();
+  if (stream == nullptr) return nullptr;
+  int flags = 0;
+  int handle = OpenHandle(path, mode, &flags);
+  if (handle < 0) return nullptr;
+  long position = 0;
+  if (flags & kStreamAppend) {
+    position = DosSeek(handle, 0, kDosFromEnd);
+    if (position < 0) {
+      DosClose(handle);
+      return nullptr;
+    }
+  }
+  stream->handle = handle;
+  stream->flags = kStreamInUse | flags;
+  stream->buffer = g_stream_buffers[stream - g_stream_table];
+  stream->count = 0;
+  stream->index = 0;
+  stream->position = position;
+  return stream;
+}
+
+static int IsOpen(const DosStream* stream) {
+  return stream != nullptr && (stream->flags & kStreamInUse);
+}
+
+// Gives the buffered bytes of a writing stream to DOS. Appending streams
+// write at the end of the file whatever another handle did meanwhile.
+static int WriteOut(DosStream* stream) {
+  if (stream->count == 0) return 0;
+  size_t pending = stream->count;
+  stream->count = 0;
+  if (stream->flags & kStreamAppend) {
+    long end = DosSeek(stream->handle, 0, kDosFromEnd);
+    if (end < 0) {
+      stream->flags |= kStreamFailed;
+      return -1;
+    }
+    stream->position = end;
+  }
+  long written = DosWrite(stream->handle, stream->buffer, pending);
+  if (written > 0) stream->position += written;
+  if (written != static_cast<long>(pending)) {
+    stream->flags |= kStreamFailed;
+    return -1;
+  }
+  return 0;
+}
+
+int StreamFlush(DosStream* stream) {
+  if (!IsOpen(stream)) return -1;
+  if (!(stream->flags & kStreamWrite)) return 0;
+  return WriteOut(stream);
+}
+
+int StreamClose(DosStream* stream) {
+  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  int result = StreamFlush(stream);
+  if (stream->flags & kStreamFailed) result = -1;
+  if (DosClose(stream->handle) != 0) result = -1;
+  stream->flags = 0;
+  stream->count = 0;
+  stream->index = 0;
+  return result;
+}
+
+void StreamCloseAll(void) {
+  StreamFlush(&g_stream_table[0]);
+  for (int i = 1; i < kStreamSlots; ++i) {
+    if (g_stream_table[i].flags & kStreamInUse) StreamClose(&g_stream_table[i]);
+  }
+}
+
+// Total bytes of count items of size bytes, or 0 when the product would
+// not fit a size_t.
+static size_t ItemBytes(size_t size, size_t count) {
+  if (size == 0 || count == 0) return 0;
+  if (count > static_cast<size_t>(-1) / size) return 0;
+  return size * count;
+}
+
+size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream) {
+  if (!IsOpen(stream) || !(stream->flags & kStreamRead)) return 0;
+  size_t wanted = ItemBytes(size, count);
+  if (wanted == 0) return 0;
+  unsigned char* out = static_cast<unsigned char*>(data);
+  size_t got = 0;
+  while (got < wanted) {
+    if (stream->index < stream->count) {
+      size_t take = stream->count - stream->index;
+      if (take > wanted - got) take = wanted - got;
+      memcpy(out + got, stream->buffer + stream->index, take);
+      stream->index += take;
+      got += take;
+      continue;
+    }
+    stream->index = 0;
+    stream->count = 0;
+    size_t left = wanted - got;
+    // A request of a whole buffer or more goes straight into the caller's
+    // memory; smaller ones fill the buffer and take from it.
+    unsigned char* target = left >= kStreamBufferSize ? out + got : stream->buffer;
+    size_t ask = left >= kStreamBufferSize ? left : kStreamBufferSize;
+    long read = DosRead(stream->handle, target, ask);
+    if (read <= 0) break;
+    stream->position += read;
+    if (target == stream->buffer) {
+      stream->count = static_cast<size_t>(read);
+    } else {
+      got += static_cast<size_t>(read);
+    }
+  }
+  return got / size;
+}
+
+// Copies bytes into the buffer, writing it out whenever it fills.
+static int PutBytes(DosStream* stream, const unsigned char* data, size_t length) {
+  while (length > 0) {
+    if (stream->count == kStreamBufferSize && WriteOut(stream) != 0) return -1;
+    size_t room = kStreamBufferSize - stream->count;
+    size_t take = length < room ? length : room;
+    memcpy(stream->buffer + stream->count, data, take);
+    stream->count += take;
+    data += take;
+    length -= take;
+  }
+  return 0;
+}
+
+// Text mode: every line end goes out as CR LF.
+static int PutText(DosStream* stream, const unsigned char* data, size_t length) {
+  static const unsigned char kLineEnd[2] = {'\r', '\n'};
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (data[i] != '\n') continue;
+    if (PutBytes(stream, data + start, i - start) != 0) return -1;
+    if (PutBytes(stream, kLineEnd, 2) != 0) return -1;
+    start = i + 1;
+  }
+  return PutBytes(stream, data + start, length - start);
+}
+
+int StreamPut(DosStream* stream, const char* data, size_t length) {
+  if (!IsOpen(stream) || !(stream->flags & kStreamWrite)) return -1;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  if (stream->flags & kStreamText) return PutText(stream, bytes, length);
+  return PutBytes(stream, bytes, length);
+}
+
+void StreamEndCall(DosStream* stream) {
+  if (IsOpen(stream) && (stream->flags & kStreamFlushEach)) WriteOut(stream);
+}
+
+size_t StreamWrite(const void* data, size_t size, size_t count,
+                   DosStream* stream) {
+  size_t total = ItemBytes(size, count);
+  if (total == 0) return 0;
+  if (StreamPut(stream, static_cast<const char*>(data), total) != 0) return 0;
+  StreamEndCall(stream);
+  if (stream->flags & kStreamFailed) return 0;
+  return count;
+}
+
+int StreamSeek(DosStream* stream, long offset, int whence) {
+  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  int origin;
+  if (whence == kDosFromStart) {
+    if (offset < 0) return -1;
+    origin = kDosFromStart;
+  } else if (whence == kDosFromEnd) {
+    origin = kDosFromEnd;
+  } else {
+    return -1;
+  }
+  if (StreamFlush(stream) != 0) return -1;
+  stream->count = 0;
+  stream->index = 0;
+  long position = DosSeek(stream->handle, offset, origin);
+  if (position < 0) return -1;
+  stream->position = position;
+  return 0;
+}
+
+long StreamTell(DosStream* stream) {
+  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  if (stream->flags & kStreamRead) {
+    return stream->position - static_cast<long>(stream->count - stream->index);
+  }
+  return stream->position + static_cast<long>(stream->count);
+}

@@ -1,0 +1,50 @@
+// Buffered streams over DOS handles: the stream table, its buffers and the
+// operations behind fopen, fread, fwrite, fseek, ftell, fflush and fclose.
+// Plain code over dos_calls.h.
+#ifndef PLATFORM_DOS_STREAM_H
+#define PLATFORM_DOS_STREAM_H
+
+#include <cstddef>
+
+enum StreamFlag {
+  kStreamInUse = 1,
+  kStreamRead = 2,
+  kStreamWrite = 4,
+  kStreamAppend = 8,
+  kStreamText = 16,       // "\n" goes out as "\r\n"
+  kStreamFlushEach = 32,  // written out at the end of every call
+  kStreamFailed = 64,     // a write to DOS came up short
+};
+
+const int kStreamSlots = 8;
+const size_t kStreamBufferSize = 512;
+
+struct DosStream {
+  int handle;
+  int flags;
+  unsigned char* buffer;
+  size_t count;     // bytes held in the buffer
+  size_t index;     // next byte to hand out (reading)
+  long position;    // the handle's own position in the file
+};
+
+// Slot 0 is standard output (handle 1).
+extern DosStream g_stream_table[kStreamSlots];
+
+DosStream* StreamOpen(const char* path, const char* mode);
+int StreamClose(DosStream* stream);
+size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream);
+size_t StreamWrite(const void* data, size_t size, size_t count,
+                   DosStream* stream);
+// Adds bytes to a writing stream without the end-of-call flush; the
+// formatted output of printf arrives in several pieces.
+int StreamPut(DosStream* stream, const char* data, size_t length);
+// Writes out a stream marked kStreamFlushEach.
+void StreamEndCall(DosStream* stream);
+int StreamSeek(DosStream* stream, long offset, int whence);
+long StreamTell(DosStream* stream);
+int StreamFlush(DosStream* stream);
+// Flushes every writing stream and closes every file (not standard output).
+void StreamCloseAll(void);
+
+#endif

@@ -1,0 +1,101 @@
+// Memory and string functions. The block moves use the string
+// instructions with 32-bit address and count registers (ESI, EDI, ECX),
+// since g++ -m16 pointers are 32-bit offsets within the segment.
+#include <cstring>
+
+extern "C" {
+
+void* memset(void* dest, int value, size_t count) {
+  void* at = dest;
+  asm volatile("rep stosb %%al, %%es:(%%edi)"
+               : "+D"(at), "+c"(count)
+               : "a"(value)
+               : "memory");
+  return dest;
+}
+
+void* memcpy(void* dest, const void* src, size_t count) {
+  void* to = dest;
+  asm volatile("rep movsb (%%esi), %%es:(%%edi)"
+               : "+D"(to), "+S"(src), "+c"(count)
+               :
+               : "memory");
+  return dest;
+}
+
+void* memmove(void* dest, const void* src, size_t count) {
+  const unsigned char* from = static_cast<const unsigned char*>(src);
+  unsigned char* to = static_cast<unsigned char*>(dest);
+  if (to <= from || to >= from + count) return memcpy(dest, src, count);
+  // Overlap with the target above the source: copy from the top down.
+  const unsigned char* last_from = from + count - 1;
+  unsigned char* last_to = to + count - 1;
+  asm volatile("std\n\trep movsb (%%esi), %%es:(%%edi)\n\tcld"
+               : "+D"(last_to), "+S"(last_from), "+c"(count)
+               :
+               : "memory");
+  return dest;
+}
+
+int memcmp(const void* a, const void* b, size_t count) {
+  const unsigned char* x = static_cast<const unsigned char*>(a);
+  const unsigned char* y = static_cast<const unsigned char*>(b);
+  for (size_t i = 0; i < count; ++i) {
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+size_t strlen(const char* text) {
+  size_t length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
+
+char* strcpy(char* dest, const char* src) {
+  size_t i = 0;
+  while ((dest[i] = src[i]) != '\0') ++i;
+  return dest;
+}
+
+char* strncpy(char* dest, const char* src, size_t count) {
+  size_t i = 0;
+  for (; i < count && src[i] != '\0'; ++i) dest[i] = src[i];
+  for (; i < count; ++i) dest[i] = '\0';
+  return dest;
+}
+
+int strcmp(const char* a, const char* b) {
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+  while (*x != '\0' && *x == *y) {
+    ++x;
+    ++y;
+  }
+  return *x == *y ? 0 : (*x < *y ? -1 : 1);
+}
+
+int strncmp(const char* a, const char* b, size_t count) {
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+  for (size_t i = 0; i < count; ++i) {
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    if (x[i] == '\0') return 0;
+  }
+  return 0;
+}
+
+char* strchr(const char* text, int c) {
+  char wanted = static_cast<char>(c);
+  for (;; ++text) {
+    if (*text == wanted) return const_cast<char*>(text);
+    if (*text == '\0') return nullptr;
+  }
+}
+
+char* strcat(char* dest, const char* src) {
+  strcpy(dest + strlen(dest), src);
+  return dest;
+}
+
+}  // extern "C"

@@ -1,0 +1,76 @@
+// A check of the DOS runtime as the tools use it: formatted output, files
+// in the three modes, seeking, the heap, the environment and the command
+// line. Every line it prints is compared with the expected text.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/file_truncate.h"
+#include "platform/rename_noreplace.h"
+
+int main(int argc, char** argv) {
+  printf("hello %s %d %ld %u %lu %c %%\n", "DOS", -32768, -2147483647L - 1,
+         65535u, 4294967295ul, 'x');
+  char line[64];
+  int length = sprintf(line, "[%d|%s]", 42, "ok");
+  printf("sprintf %s %d\n", line, length);
+
+  printf("args %d", argc - 1);
+  for (int i = 1; i < argc; ++i) printf(" %s", argv[i]);
+  printf("\n");
+  const char* marker = getenv("HELLOVAR");
+  printf("getenv %s %s\n", marker ? marker : "unset",
+         getenv("NOSUCHVAR") ? "set" : "unset");
+
+  FILE* out = fopen("T.BIN", "wb");
+  static unsigned char pattern[1500];
+  for (int i = 0; i < 1500; ++i) pattern[i] = static_cast<unsigned char>(i * 7);
+  printf("write %u\n", static_cast<unsigned>(fwrite(pattern, 100, 15, out)));
+  fclose(out);
+  FILE* more = fopen("T.BIN", "ab");
+  fwrite("\n\n", 1, 2, more);
+  printf("tell after append %ld\n", ftell(more));
+  fclose(more);
+
+  FILE* in = fopen("T.BIN", "rb");
+  fseek(in, 0, SEEK_END);
+  long size = ftell(in);
+  fseek(in, 0, SEEK_SET);
+  static unsigned char back[1502];
+  size_t items = fread(back, 300, 6, in);
+  int same = memcmp(back, pattern, 1500) == 0 && back[1500] == '\n';
+  printf("read size %ld items %u same %d tell %ld\n", size,
+         static_cast<unsigned>(items), same, ftell(in));
+  fseek(in, 1000, SEEK_SET);
+  unsigned char one = 0;
+  fread(&one, 1, 1, in);
+  printf("byte at 1000 %d\n", one == pattern[1000]);
+  fclose(in);
+
+  printf("missing %s\n", fopen("NOFILE.XX", "rb") ? "opened" : "null");
+  printf("rename %d", RenameNoReplace("T.BIN", "U.BIN"));
+  FILE* other = fopen("V.BIN", "wb");
+  fclose(other);
+  printf(" onto existing %d\n", RenameNoReplace("U.BIN", "V.BIN"));
+  printf("truncate %d", TruncateFile("U.BIN", 10));
+  in = fopen("U.BIN", "rb");
+  fseek(in, 0, SEEK_END);
+  printf(" size %ld\n", ftell(in));
+  fclose(in);
+  int first_remove = remove("U.BIN");
+  printf("remove %d %d\n", first_remove, remove("U.BIN"));
+  remove("V.BIN");
+
+  void* a = malloc(4000);
+  void* b = malloc(4000);
+  free(a);
+  void* c = malloc(3000);
+  printf("heap %d %d %d\n", a != nullptr && b != nullptr, c == a,
+         malloc(60000) == nullptr);
+  free(b);
+  free(c);
+  fputs("fputs", stdout);
+  putchar('!');
+  putchar('\n');
+  return 3;
+}
