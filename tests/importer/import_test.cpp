@@ -1,0 +1,310 @@
+#include "importer/icon_record.h"
+#include "platform/soft_screen.h"
+#include "tests/importer/icon_writer.h"
+#include "tests/importer/import_fixture.h"
+#include "tests/support/null_display.h"
+#include "tests/support/scripted_console.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kLibrary[] = "iconlib.xx";
+
+// A recognisable image: colours from a small table, a transparent band and
+// a few inverting pixels, different at every size and depth.
+TestImage PatternImage(int width, int height, int bits) {
+  TestImage image = MakeImage(width, height, bits);
+  const TestColour table[6] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},
+                               {0, 0, 255},   {128, 64, 192}, {255, 255, 255}};
+  int colours = bits == 1 ? 2 : 6;
+  image.colours.assign(table, table + colours);
+  if (bits == 1) image.colours[1] = TestColour{255, 0, 0};  // still drawn white
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      size_t n = static_cast<size_t>(y) * width + x;
+      image.pixels[n] = static_cast<uint8_t>((x + 2 * y) % colours);
+      image.transparent[n] = (y % 5 == 1) || (x == width - 1);
+    }
+  }
+  return image;
+}
+
+uint8_t ReducedColour(const TestImage& image, int x, int y) {
+  uint8_t p = image.PixelAt(x, y);
+  if (image.bits == 1) return (p & 1) ? 63 : 0;
+  TestColour c = image.colours[p];
+  return static_cast<uint8_t>(16 * (c.red >> 6) + 4 * (c.green >> 6) + (c.blue >> 6));
+}
+
+// The composed pixel: its colour where the mask is opaque, 255 XOR it
+// where the mask lets the background through.
+uint8_t ComposedPixel(const TestImage& image, int x, int y) {
+  uint8_t q = ReducedColour(image, x, y);
+  return image.TransparentAt(x, y) ? static_cast<uint8_t>(255 ^ q) : q;
+}
+
+// Source index of record column or row i for the sizes these tests use.
+int SourceIndex(int length, int i) {
+  if (length == 16) return i / 2;
+  if (length == 48) return i + i / 2;
+  return i;
+}
+
+std::vector<uint8_t> ExpectedRecord(const TestImage& image) {
+  std::vector<uint8_t> record = {0x1F, 0, 0x1F, 0};
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++)
+      record.push_back(ComposedPixel(image, SourceIndex(image.width, x),
+                                     SourceIndex(image.height, y)));
+  return record;
+}
+
+std::vector<uint8_t> RecordAt(const std::vector<uint8_t>& library, size_t n) {
+  return std::vector<uint8_t>(library.begin() + kIconRecordBytes * n,
+                              library.begin() + kIconRecordBytes * (n + 1));
+}
+
+class ImportTest : public TempDirTest {
+ protected:
+  int Run(const std::vector<uint8_t>& icon, const std::string& keys) {
+    EXPECT_TRUE(WriteFileBytes("test.ico", icon));
+    return RunPixtak({"pixtak", "test.ico"}, keys, &out_);
+  }
+  std::string out_;
+};
+
+TEST_F(ImportTest, NoArgumentWritesTheUsageAndStaysInTextMode) {
+  SoftScreenState()->graphics_mode = 0;
+  NullDisplayReset();
+  EXPECT_EQ(RunPixtak({"pixtak"}, "", &out_), 1);
+  EXPECT_EQ(out_,
+            "Menvox Pixtak for Menvox V4.00\n"
+            "To add icons to Menvox' icon-library:\n\n"
+            "PIXTAK <FILE>\n\n"
+            "Where <FILE> is a windows icon(.ico) file.\n\n");
+  EXPECT_EQ(NullDisplayGetCounts().opens, 0);
+}
+
+TEST_F(ImportTest, NoAdapterEndsSilently) {
+  NullDisplaySetAvailable(0);
+  ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({PatternImage(32, 32, 4)})));
+  EXPECT_EQ(RunPixtak({"pixtak", "test.ico"}, "", &out_), 1);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(NullDisplayGetCounts().opens, 0);
+  EXPECT_EQ(ScriptedConsoleReads(), 0u);
+}
+
+TEST_F(ImportTest, AcceptedImageIsAppendedAndShownOnTheInspectionScreen) {
+  TestImage image = PatternImage(32, 32, 4);
+  std::vector<uint8_t> icon = WriteIcon({image});
+  ASSERT_TRUE(WriteFileBytes("test.ico", icon));
+  // Further arguments are ignored.
+  EXPECT_EQ(RunPixtak({"pixtak", "test.ico", "other.ico"}, "y", &out_), 0);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
+  EXPECT_EQ(SoftScreenState()->graphics_mode, 0);
+
+  std::vector<uint8_t> library = ReadFileBytes(kLibrary);
+  ASSERT_EQ(library.size(), static_cast<size_t>(kIconRecordBytes));
+  EXPECT_EQ(library, ExpectedRecord(image));
+
+  // The record at (304, 304), one pixel of background, then the box.
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++)
+      ASSERT_EQ(ScreenAt(304 + x, 304 + y), library[4 + 32 * y + x]) << x << "," << y;
+  for (int i = 302; i <= 337; i++) {
+    EXPECT_EQ(ScreenAt(i, 302), 0);
+    EXPECT_EQ(ScreenAt(i, 337), 0);
+    EXPECT_EQ(ScreenAt(302, i), 0);
+    EXPECT_EQ(ScreenAt(337, i), 0);
+  }
+  for (int i = 303; i <= 336; i++) {
+    EXPECT_EQ(ScreenAt(i, 303), 255);
+    EXPECT_EQ(ScreenAt(303, i), 255);
+  }
+  EXPECT_EQ(ScreenAt(301, 301), 255);
+  EXPECT_EQ(ScreenAt(338, 338), 255);
+
+  std::string read_line = "Bytes read: " + std::to_string(icon.size()) + " / " +
+                          std::to_string(icon.size());
+  struct Line {
+    std::string text;
+    int x, y;
+  };
+  const Line lines[] = {
+      {"Type: 1   (Must be 1)", 10, 10},
+      {"Count: 1", 10, 25},
+      {"Original Width: 32   Original Height: 32", 10, 40},
+      {"Colors: 0", 10, 55},
+      {"Color planes: 1", 10, 70},
+      {"Bits: 4", 10, 85},
+      {"Bytes in resource: " + std::to_string(icon.size() - 22), 10, 100},
+      {"Image offset: 22", 10, 115},
+      {"Size of bitmapinfoheader: 40", 10, 130},
+      {"Width: 32   Height: 64", 10, 145},
+      {"Color Planes: 1   (Must be 1)", 10, 160},
+      {"Bits per pixel: 4", 10, 175},
+      {"Type of compression: 0   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)", 10, 190},
+      {"Size of the image: 640", 10, 205},
+      {"Pixels per meter horizontally: 0", 10, 220},
+      {"Pixels per meter vertically: 0", 10, 235},
+      {"Color indexes actually used: 0", 10, 250},
+      {"Color indexes considered important: 0", 10, 265},
+      {read_line, 400, 10},
+      {"End-Of-File reached.", 400, 25},
+      {"Add this icon to the library? (Y/N)", 190, 350},
+  };
+  for (const Line& line : lines) EXPECT_TRUE(TextShownAt(line.text.c_str(), line.x, line.y, 0, 255));
+}
+
+TEST_F(ImportTest, AnswersChooseWhichImagesAreAppendedBehindEarlierRuns) {
+  std::vector<uint8_t> earlier(kIconRecordBytes, 0xAB);
+  ASSERT_TRUE(WriteFileBytes(kLibrary, earlier));
+  TestImage first = PatternImage(16, 16, 1);
+  TestImage second = PatternImage(24, 24, 8);
+  TestImage third = PatternImage(48, 48, 4);
+  EXPECT_EQ(Run(WriteIcon({first, second, third}), "ynY"), 0);
+  EXPECT_EQ(out_, "");
+  std::vector<uint8_t> library = ReadFileBytes(kLibrary);
+  ASSERT_EQ(library.size(), 3u * kIconRecordBytes);
+  EXPECT_EQ(RecordAt(library, 0), earlier);
+  EXPECT_EQ(RecordAt(library, 1), ExpectedRecord(first));
+  EXPECT_EQ(RecordAt(library, 2), ExpectedRecord(third));
+}
+
+TEST_F(ImportTest, DeclinedImagesAppendNothing) {
+  TestImage image = PatternImage(32, 32, 8);
+  EXPECT_EQ(Run(WriteIcon({image, image, image}), std::string("n\r\0", 3)), 0);
+  struct stat st;
+  EXPECT_NE(stat(kLibrary, &st), 0);
+}
+
+TEST_F(ImportTest, BytesAfterTheImageSwapTheEndOfFileLineColours) {
+  TestImage image = PatternImage(32, 32, 1);
+  image.compression = INT32_MIN;
+  std::vector<uint8_t> icon = WriteIcon({image});
+  size_t image_end = icon.size();
+  icon.insert(icon.end(), 10, 0);
+  EXPECT_EQ(Run(icon, "n"), 0);
+  std::string read_line = "Bytes read: " + std::to_string(image_end) + " / " +
+                          std::to_string(icon.size());
+  EXPECT_TRUE(TextShownAt(read_line.c_str(), 400, 10, 0, 255));
+  EXPECT_TRUE(TextShownAt("End-Of-File not yet reached.", 400, 25, 255, 0));
+  EXPECT_TRUE(TextShownAt(
+      "Type of compression: -2147483648   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)", 10, 190, 0,
+      255));
+}
+
+TEST_F(ImportTest, EmptyDirectoryEndsAtOnceWithoutAKey) {
+  for (int16_t count : {0, -3}) {
+    std::vector<uint8_t> icon = {0, 0, 1, 0, static_cast<uint8_t>(count & 0xFF),
+                                 static_cast<uint8_t>((count >> 8) & 0xFF)};
+    EXPECT_EQ(Run(icon, ""), 0);
+    EXPECT_EQ(out_, "");
+    EXPECT_TRUE(TextShownAt("                ", 10, 460, 0, 0));  // untouched
+  }
+}
+
+// Every failure: its message alone on standard output, "Press any key..."
+// at (10, 460), one key awaited, text mode, exit code 1, and the records
+// of images accepted before it kept.
+TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
+  TestImage first = PatternImage(32, 32, 4);
+  TestImage second = PatternImage(16, 16, 8);
+  std::vector<uint8_t> good = WriteIcon({first, second});
+  const size_t second_start = 38 + EncodeImage(first).size();
+  const size_t table_start = second_start + 40;
+  const size_t xor_start = table_start + 1024;
+  const size_t and_start = xor_start + 256;
+  auto cut = [&](size_t length) {
+    return std::vector<uint8_t>(good.begin(), good.begin() + length);
+  };
+  std::vector<uint8_t> refused_depth = good;
+  refused_depth[second_start + 14] = 32;
+  std::vector<uint8_t> refused_size = good;
+  refused_size[6 + 16] = 0;  // the second entry's bWidth: 256 in the format
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> icon;
+    const char* message;
+    size_t records;
+  };
+  const Case cases[] = {
+      {"header", cut(5), "Cannot read header.", 0},
+      {"entry", cut(37), "Cannot read icon entry.", 0},
+      {"info header", cut(second_start + 39), "Cannot read bitmapinfoheader.", 1},
+      {"colour table", cut(table_start + 1022), "Cannot read colortable.", 1},
+      {"xor", cut(xor_start + 255), "Cannot read xor-table.", 1},
+      {"and", cut(and_start + 63), "Cannot read and-table.", 1},
+      {"depth", refused_depth, "Cannot import an image of 32 bits per pixel.", 1},
+      {"size", refused_size, "Cannot import an image of 0 x 16 pixels.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(kLibrary);
+    EXPECT_EQ(Run(c.icon, "yy!"), 1);
+    EXPECT_EQ(out_, c.message);
+    EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
+    EXPECT_EQ(ScriptedConsoleReads(), c.records + 1);
+    EXPECT_EQ(SoftScreenState()->graphics_mode, 0);
+    EXPECT_EQ(ReadFileBytes(kLibrary).size(), c.records * kIconRecordBytes);
+  }
+}
+
+TEST_F(ImportTest, UnopenableFilesAreReported) {
+  EXPECT_EQ(RunPixtak({"pixtak", "no such.ico"}, "k", &out_), 1);
+  EXPECT_EQ(out_, "Cannot open icon file no such.ico.");
+  EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
+  EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
+
+  ASSERT_EQ(mkdir(kLibrary, 0755), 0);
+  TestImage image = PatternImage(32, 32, 4);
+  EXPECT_EQ(Run(WriteIcon({image, image}), "yk"), 1);
+  EXPECT_EQ(out_, "Cannot open icon library file.");
+  EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
+}
+
+// A library that cannot grow by a whole record (a full disk, here a file
+// size limit) is put back to its former length, so that no half record
+// shifts every record after it.
+TEST_F(ImportTest, ShortLibraryWriteIsUndone) {
+  std::vector<uint8_t> earlier(kIconRecordBytes, 0xAB);
+  ASSERT_TRUE(WriteFileBytes(kLibrary, earlier));
+  TestImage image = PatternImage(32, 32, 4);
+  ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({image, image})));
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {kIconRecordBytes + 500, kIconRecordBytes + 500};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
+    std::string out;
+    int result = RunPixtak({"pixtak", "test.ico"}, "yk", &out);
+    FILE* f = fopen("child-out.txt", "wb");
+    if (f == nullptr) _exit(98);
+    fputs(out.c_str(), f);
+    fclose(f);
+    _exit(result + 10 * static_cast<int>(ScriptedConsoleRemaining()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "10 and more: keys left over, the second image was shown";
+  std::vector<uint8_t> out = ReadFileBytes("child-out.txt");
+  EXPECT_EQ(std::string(out.begin(), out.end()), "Cannot write icon library file.");
+  EXPECT_EQ(ReadFileBytes(kLibrary), earlier);
+}
+
+}  // namespace
