@@ -1,0 +1,71 @@
+// The DOS console over scripted BIOS keystrokes (scan code high, character
+// low, as INT 16h AH=10h gives them): characters pass, extended keys give
+// 0 and then their scan code, and a waiting scan code counts as a key.
+#include "platform/console.h"
+#include "platform/dos/keyboard/bios_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace {
+
+std::deque<uint16_t> g_keystrokes;
+
+}  // namespace
+
+int BiosKeystrokeWaiting(void) { return !g_keystrokes.empty(); }
+
+uint16_t BiosReadKeystroke(void) {
+  if (g_keystrokes.empty()) {
+    ADD_FAILURE() << "read with no keystroke waiting";
+    return 0;
+  }
+  uint16_t keystroke = g_keystrokes.front();
+  g_keystrokes.pop_front();
+  return keystroke;
+}
+
+namespace {
+
+std::vector<int> ReadAll() {
+  std::vector<int> characters;
+  while (ConsoleKeyAvailable()) characters.push_back(ConsoleReadChar());
+  return characters;
+}
+
+TEST(ConsoleKeys, GiveCharactersAndSplitExtendedKeys) {
+  struct Case {
+    const char* name;
+    uint16_t keystroke;
+    std::vector<int> characters;
+  } cases[] = {
+      {"y", 0x1579, {'y'}},
+      {"Y", 0x1559, {'Y'}},
+      {"Enter", 0x1C0D, {13}},
+      {"Enter on the keypad", 0xE00D, {13}},
+      {"Escape", 0x011B, {27}},
+      {"F1", 0x3B00, {0, 0x3B}},
+      {"F12", 0x8600, {0, 0x86}},
+      {"right arrow of the cursor block", 0x4DE0, {0, 0x4D}},
+      {"character E0h typed with Alt", 0x00E0, {0xE0}},
+      {"a character above 127", 0x0082, {0x82}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_keystrokes = {c.keystroke};
+    EXPECT_EQ(ReadAll(), c.characters);
+  }
+}
+
+TEST(ConsoleKeys, KeepTheScanCodeForTheNextReadBehindLaterKeys) {
+  g_keystrokes = {0x8500, 0x316E};  // F11, then 'n'
+  EXPECT_EQ(ConsoleReadChar(), 0);
+  EXPECT_EQ(ConsoleKeyAvailable(), 1);
+  EXPECT_EQ(ConsoleReadChar(), 0x85);
+  EXPECT_EQ(ConsoleReadChar(), 'n');
+  EXPECT_EQ(ConsoleKeyAvailable(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The DOS graphics kit on emulated VESA adapters: the same screens as the
+// software kit for every drawing scenario and every window layout, bank
+// switches by the window rather than by the pixel, detection and the mode
+// checks.
+#include "importer/graphics_kit.h"
+#include "tests/dos/pixtak/emulated_vesa.h"
+#include "tests/dos/pixtak/kit_scenarios.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const size_t kFrameBytes = 640 * 480;
+const size_t kScenarioBytes = kFrameBytes + 3 * 256;
+
+// The software kit's screens, made once by the soft_kit_frames tool.
+const std::vector<uint8_t>& SoftFrames() {
+  static std::vector<uint8_t> frames = [] {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vesa_kit_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "soft.frames").string();
+    std::string command = std::string(SOFT_KIT_FRAMES) + " " + file;
+    std::vector<uint8_t> bytes;
+    if (std::system(command.c_str()) == 0) {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove_all(dir);
+    return bytes;
+  }();
+  return frames;
+}
+
+EmulatedAdapterConfig Layout(const char* name, uint16_t granularity_kb,
+                             uint16_t window_kb, uint16_t pitch) {
+  EmulatedAdapterConfig config;
+  config.name = name;
+  config.granularity_kb = granularity_kb;
+  config.window_kb = window_kb;
+  config.pitch = pitch;
+  return config;
+}
+
+const EmulatedAdapterConfig kLayouts[] = {
+    Layout("64 KB windows", 64, 64, 640),
+    Layout("4 KB steps in a 64 KB window", 4, 64, 640),
+    Layout("16 KB steps in a 32 KB window", 16, 32, 640),
+    Layout("24 KB steps in a 48 KB window", 24, 48, 640),
+    Layout("rows of 1024 bytes", 64, 64, 1024),
+};
+
+// The first pixel or register where the adapter differs from the frame.
+std::string FirstDifference(const uint8_t* expected) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (EmulatedPixel(x, y) != expected[y * 640 + x])
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+               ") is " + std::to_string(EmulatedPixel(x, y)) + ", expected " +
+               std::to_string(expected[y * 640 + x]);
+  const uint8_t* registers = expected + kFrameBytes;
+  for (int i = 0; i < 3 * 256; ++i)
+    if (EmulatedAdapterState().dac[i / 3][i % 3] != registers[i])
+      return "colour register " + std::to_string(i / 3) + " differs";
+  return "";
+}
+
+TEST(VesaKit, DrawsEveryScenarioAsTheSoftwareKitOnEveryWindowLayout) {
+  const std::vector<uint8_t>& frames = SoftFrames();
+  ASSERT_EQ(frames.size(), kScenarioBytes * kKitScenarioCount);
+  for (const EmulatedAdapterConfig& layout : kLayouts) {
+    for (int i = 0; i < kKitScenarioCount; ++i) {
+      SCOPED_TRACE(std::string(layout.name) + ", " + kKitScenarios[i].name);
+      EmulatedAdapterReset(layout);
+      ASSERT_EQ(DetectAdapter(), 1);
+      ASSERT_EQ(RunKitScenario(i), 1);
+      EXPECT_EQ(FirstDifference(&frames[kScenarioBytes * i]), "");
+      EXPECT_TRUE(EmulatedAdapterState().faults.empty())
+          << EmulatedAdapterState().faults.front();
+    }
+  }
+}
+
+class VesaKitBanks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EmulatedAdapterReset(Layout("64 KB windows", 64, 64, 640));
+    ASSERT_EQ(DetectAdapter(), 1);
+    ASSERT_EQ(SetMode640x480(), 1);
+    FillDisplay(0);
+    switches_ = EmulatedAdapterState().window_switches;
+  }
+  int SwitchesSinceLast() {
+    int now = EmulatedAdapterState().window_switches;
+    int since = now - switches_;
+    switches_ = now;
+    return since;
+  }
+  int switches_ = 0;
+};
+
+TEST_F(VesaKitBanks, MoveTheWindowOncePerBankNotPerPixel) {
+  FillDisplay(7);  // 307200 bytes: five windows
+  EXPECT_LE(SwitchesSinceLast(), 5);
+  DrawPoint(1, 1, 0, 101);
+  SwitchesSinceLast();
+  for (int x = 0; x < 640; ++x) DrawPoint(2, 9, (int16_t)x, 102);
+  EXPECT_EQ(SwitchesSinceLast(), 1);  // into bank 1 at x = 256
+  uint8_t block[4 + 32 * 32] = {31, 0, 31, 0};
+  PutBlock(1, 304, 304, block);       // rows 304..335 meet bank 3 at row 307
+  EXPECT_LE(SwitchesSinceLast(), 2);
+  DrawText(2, 0, 255, "Add this icon to the library? (Y/N)", 190, 350);
+  EXPECT_LE(SwitchesSinceLast(), 1);
+  EXPECT_TRUE(EmulatedAdapterState().faults.empty());
+}
+
+struct DetectionCase {
+  const char* name;
+  void (*change)(EmulatedAdapterConfig*);
+  int detected;
+  int memory_kb;
+  int mode_set;
+};
+
+const DetectionCase kDetectionCases[] = {
+    {"a VESA BIOS with 1 MB", [](EmulatedAdapterConfig*) {}, 1, 1024, 1},
+    {"512 KB", [](EmulatedAdapterConfig* c) { c->memory_64k = 8; }, 1, 512, 1},
+    {"256 KB", [](EmulatedAdapterConfig* c) { c->memory_64k = 4; }, 1, 256, 0},
+    {"no VESA BIOS", [](EmulatedAdapterConfig* c) { c->answers = false; }, 0, 0, 0},
+    {"a wrong signature", [](EmulatedAdapterConfig* c) { c->signature = "VEZA"; }, 0, 0, 0},
+    {"no mode 101h", [](EmulatedAdapterConfig* c) { c->mode_101h = false; }, 0, 0, 0},
+    {"mode 101h not in hardware",
+     [](EmulatedAdapterConfig* c) { c->mode_attributes = 0x9A; }, 0, 0, 0},
+    {"window A not writable", [](EmulatedAdapterConfig* c) { c->window_a = 0x03; }, 0, 0, 0},
+    {"window A not readable", [](EmulatedAdapterConfig* c) { c->window_a = 0x05; }, 0, 0, 0},
+    {"granularity 0", [](EmulatedAdapterConfig* c) { c->granularity_kb = 0; }, 0, 0, 0},
+    {"steps wider than the window",
+     [](EmulatedAdapterConfig* c) { c->granularity_kb = 64; c->window_kb = 32; }, 0, 0, 0},
+    {"rows of 1200 bytes in 512 KB",
+     [](EmulatedAdapterConfig* c) { c->memory_64k = 8; c->pitch = 1200; }, 1, 512, 0},
+};
+
+TEST(VesaKitAdapter, DetectsOnlyAnAdapterItCanDrawOn) {
+  for (const DetectionCase& test : kDetectionCases) {
+    SCOPED_TRACE(test.name);
+    EmulatedAdapterConfig config;
+    test.change(&config);
+    EmulatedAdapterReset(config);
+    EXPECT_EQ(DetectAdapter() != 0, test.detected != 0);
+    EXPECT_EQ(VideoMemoryKB(), test.memory_kb);
+    EXPECT_EQ(SetMode640x480(), test.mode_set);
+    EXPECT_EQ(EmulatedAdapterState().mode, test.mode_set ? 0x101 : 3);
+  }
+}
+
+TEST(VesaKitAdapter, DrawsNothingOutsideTheModeAndLeavesInTextMode) {
+  EmulatedAdapterReset(EmulatedAdapterConfig());
+  ASSERT_EQ(DetectAdapter(), 1);
+  FillDisplay(1);
+  DrawText(1, 0, 255, "before the mode", 0, 0);
+  EXPECT_EQ(EmulatedPixel(0, 0), 0x5A);
+  ASSERT_EQ(SetMode640x480(), 1);
+  EXPECT_EQ(EmulatedPixel(639, 479), 0);  // cleared by the mode set
+  SetTextMode();
+  EXPECT_EQ(EmulatedAdapterState().mode, 3);
+  DrawBox(1, 4, 0, 0, 10, 10);
+  EXPECT_EQ(EmulatedPixel(0, 0), 0);
+  EXPECT_TRUE(EmulatedAdapterState().faults.empty());
+}
+
+}  // namespace
