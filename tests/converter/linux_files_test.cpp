@@ -1,0 +1,126 @@
+// The Linux file services behind datconv and pixtak, on the real file
+// system of a temporary directory.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/file_sync.h"
+#include "platform/file_truncate.h"
+#include "platform/linux/rename_by_link.h"
+#include "platform/rename_noreplace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LinuxFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "linux-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string Path(const char* name) const { return (directory_ / name).string(); }
+
+  void Write(const char* name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+
+  std::string Read(const char* name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path directory_;
+};
+
+using RenameFunction = int (*)(const char*, const char*);
+
+struct RenameVariant {
+  const char* label;
+  RenameFunction rename;
+};
+
+const RenameVariant kRenames[] = {{"RenameNoReplace", RenameNoReplace},
+                                  {"RenameByLink", RenameByLink}};
+
+TEST_F(LinuxFiles, RenameMovesTheFileToAFreeName) {
+  for (const RenameVariant& variant : kRenames) {
+    Write("a", "inhoud");
+    EXPECT_EQ(variant.rename(Path("a").c_str(), Path("b").c_str()), 0) << variant.label;
+    EXPECT_FALSE(fs::exists(Path("a"))) << variant.label;
+    EXPECT_EQ(Read("b"), "inhoud") << variant.label;
+    fs::remove(Path("b"));
+  }
+}
+
+TEST_F(LinuxFiles, RenameNeverReplacesAnExistingName) {
+  for (const RenameVariant& variant : kRenames) {
+    Write("a", "nieuw");
+    Write("b", "oud");
+    EXPECT_EQ(variant.rename(Path("a").c_str(), Path("b").c_str()), -1) << variant.label;
+    EXPECT_EQ(Read("a"), "nieuw") << variant.label;
+    EXPECT_EQ(Read("b"), "oud") << variant.label;
+
+    // A dangling link holds its name just as well.
+    fs::remove(Path("b"));
+    fs::create_symlink("nergens", Path("b"));
+    EXPECT_EQ(variant.rename(Path("a").c_str(), Path("b").c_str()), -1) << variant.label;
+    EXPECT_EQ(Read("a"), "nieuw") << variant.label;
+    EXPECT_TRUE(fs::is_symlink(Path("b"))) << variant.label;
+    fs::remove(Path("b"));
+  }
+}
+
+TEST_F(LinuxFiles, RenameOfAMissingFileFails) {
+  for (const RenameVariant& variant : kRenames) {
+    EXPECT_EQ(variant.rename(Path("weg").c_str(), Path("b").c_str()), -1) << variant.label;
+    EXPECT_FALSE(fs::exists(Path("b"))) << variant.label;
+  }
+}
+
+TEST_F(LinuxFiles, SyncFileWritesTheBufferOut) {
+  FILE* file = fopen(Path("a").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs("gebufferd", file);
+  EXPECT_EQ(SyncFile(file), 0);
+  EXPECT_EQ(Read("a"), "gebufferd");  // on disk before the close
+  fclose(file);
+}
+
+TEST_F(LinuxFiles, SyncFileReportsDataThatCannotBeWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  FILE* file = fopen("/dev/full", "wb");
+  ASSERT_NE(file, nullptr);
+  fputs("past niet", file);
+  EXPECT_EQ(SyncFile(file), -1);
+  fclose(file);
+}
+
+TEST_F(LinuxFiles, SyncCurrentDirectorySucceedsInAWritableDirectory) {
+  fs::path home = fs::current_path();
+  fs::current_path(directory_);
+  EXPECT_EQ(SyncCurrentDirectory(), 0);
+  fs::current_path(home);
+}
+
+TEST_F(LinuxFiles, TruncateFileCutsBackToTheGivenLength) {
+  Write("a", "0123456789");
+  EXPECT_EQ(TruncateFile(Path("a").c_str(), 4), 0);
+  EXPECT_EQ(Read("a"), "0123");
+  EXPECT_EQ(TruncateFile(Path("a").c_str(), -1), -1);
+  EXPECT_EQ(TruncateFile(Path("weg").c_str(), 0), -1);
+  EXPECT_FALSE(fs::exists(Path("weg")));
+}
+
+}  // namespace

@@ -1,0 +1,505 @@
+// Whole runs of datconv in a directory of their own: the real binary for
+// conversions and the failures that real file-system conditions produce,
+// datconv_faults (the same run over a file layer whose renames and syncs
+// fail on request) for the rest. Each test checks the exact standard
+// output, the exit code and every file left in the directory.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/converter/v3_samples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// --- Record bytes, written out here independently of the code under test.
+
+std::string Padded(const std::string& text, size_t width, char fill) {
+  std::string field = text.substr(0, width);
+  return field + std::string(width - field.size(), fill);
+}
+
+std::string V3Title(const std::string& title) { return Padded(title, 30, ' '); }
+
+std::string V3Entry(const std::string& name, const std::string& directory,
+                    const std::string& file_name, const std::string& extra,
+                    const std::string& caps, const std::string& flag_bytes) {
+  return Padded(name, 30, ' ') + Padded(directory, 35, ' ') +
+         Padded(file_name, 12, ' ') + std::string(47, '#') +
+         Padded(extra, 35, ' ') + Padded(caps, 8, ' ') + flag_bytes;
+}
+
+std::string Word(unsigned value) {
+  return std::string(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+std::string V4Title(const std::string& title) {
+  return Padded(title, 31, '\0') + Word(0);
+}
+
+std::string V4Entry(const std::string& name, const std::string& path,
+                    const std::string& extra, const std::string& caps,
+                    unsigned flags, unsigned menu) {
+  return Padded(name, 31, '\0') + Padded(path, 46, '\0') +
+         Padded(extra, 36, '\0') + Padded(caps, 9, '\0') + Word(1) +
+         Word(flags) + Word(menu);
+}
+
+std::string BlankTitles(int count) {
+  std::string titles;
+  for (int i = 0; i < count; ++i) titles += V3Title("");
+  return titles;
+}
+
+std::string FreeSlots(int count) {
+  std::string slots;
+  for (int i = 0; i < count; ++i)
+    slots += V3Entry("", "", "", "", "", std::string(3, '\0'));
+  return slots;
+}
+
+// A small pair: menu 0 has no title, so the first title record is menu 1's
+// and menu numbers still count all 20 title positions; free slots lie
+// before, between and after used ones.
+std::string FixtureMain() {
+  return V3Title("") + V3Title("Tekstverwerking") + BlankTitles(17) +
+         V3Title("Systeembeheer");
+}
+
+std::string FixturePrograms() {
+  return V3Entry("", "c:\\leeg", "leeg.exe", "", "", std::string("\1\0\1", 3)) +
+         FreeSlots(19) +
+         V3Entry("Tekstverwerker", "c:\\tekst", "tekst.exe", "Brieven",
+                 "tekst", std::string("\1\0\0", 3)) +
+         FreeSlots(1) +
+         V3Entry("Notities", "", "KLAD.EXE", "", "", std::string("\0\1\1", 3)) +
+         FreeSlots(376) +
+         V3Entry("Geheugen tonen", "c:\\dos\\", "mem.exe", "/c", "mem",
+                 std::string("\1\1\1", 3));
+}
+
+std::string ExpectedMainV4() {
+  return V4Title("Tekstverwerking") + V4Title("Systeembeheer");
+}
+
+std::string ExpectedProgramsV4() {
+  return V4Entry("Tekstverwerker", "C:\\TEKST\\TEKST.EXE", "Brieven", "TEKST", 1, 1) +
+         V4Entry("Notities", "\\KLAD.EXE", "", "", 2, 1) +
+         V4Entry("Geheugen tonen", "C:\\DOS\\MEM.EXE", "/c", "MEM", 3, 19);
+}
+
+// --- Messages.
+
+const std::string kStart =
+    "Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\n\n";
+const std::string kNotSuccessful = "Conversie NIET succesvol.\n\n";
+const std::string kOpenFailure =
+    "FOUT: De bestanden MAIN.XX en PROGRAMS.XX kunnen niet worden geopend!\n"
+    "      Staan ze in dezelfde directory als dit programma?\n\n" +
+    kNotSuccessful;
+const std::string kNotVersion3 =
+    "FOUT: De bestanden MAIN.XX en PROGRAMS.XX zijn niet in V3.xx formaat!\n"
+    "      Mogenlijk zijn ze al geconverteerd.\n\n" +
+    kNotSuccessful;
+const std::string kSuccess =
+    "Oude V3.xx MAIN.XX\thernoemd naar: MAINOLD.XX.\n"
+    "Oude V3.xx PROGRAMS.XX\thernoemd naar: PROGOLD.XX.\n"
+    "Nieuwe V4.xx bestanden: MAIN.XX en PROGRAMS.XX.\n\n"
+    "Conversie succesvol.\n\n";
+const std::string kUnchanged =
+    "      De bestanden MAIN.XX en PROGRAMS.XX zijn niet veranderd.\n\n" +
+    kNotSuccessful;
+
+// --- Running and looking.
+
+struct RunResult {
+  int exit_code;
+  std::string output;
+};
+
+const char* const kFaultVariables[] = {
+    "DATCONV_TEST_FAIL_RENAME", "DATCONV_TEST_FAIL_SYNC",
+    "DATCONV_TEST_SYNC_NOOP", "DATCONV_TEST_CALL_LOG"};
+
+class DatconvRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "datconv-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    fs::current_path(directory_);
+  }
+
+  void TearDown() override {
+    for (const char* variable : kFaultVariables) unsetenv(variable);
+    fs::current_path(home_);
+    fs::remove_all(directory_);
+  }
+
+  static RunResult Run(const char* binary, const std::string& arguments = "") {
+    std::string command = std::string("'") + binary + "' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    RunResult result = {-1, ""};
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      result.output.append(buffer, got);
+    int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  static RunResult RunDatconv(const std::string& arguments = "") {
+    return Run(DATCONV_BINARY, arguments);
+  }
+  static RunResult RunWithFaults() { return Run(DATCONV_FAULTS_BINARY); }
+
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  static void WriteFixturePair() {
+    Write("MAIN.XX", FixtureMain());
+    Write("PROGRAMS.XX", FixturePrograms());
+  }
+
+  static Files FixturePair() {
+    return {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()}};
+  }
+
+  // Every entry of the directory: a file by its bytes, a directory as
+  // "<dir>", a symbolic link as "-> target".
+  static Files Listing() {
+    Files files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+      std::string name = entry.path().filename().string();
+      if (entry.is_symlink())
+        files[name] = "-> " + fs::read_symlink(entry.path()).string();
+      else if (entry.is_directory())
+        files[name] = "<dir>";
+      else
+        files[name] = Read(entry.path());
+    }
+    return files;
+  }
+
+  static bool HaveDevFull() { return fs::exists("/dev/full"); }
+
+  fs::path home_;
+  fs::path directory_;
+};
+
+TEST_F(DatconvRun, ConvertsThePairAndKeepsTheOldFiles) {
+  WriteFixturePair();
+  RunResult run = RunDatconv("PROG4.XX /?");  // arguments are ignored
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", FixtureMain()},
+                    {"PROGOLD.XX", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, SecondRunFindsTheFilesAlreadyConverted) {
+  WriteFixturePair();
+  ASSERT_EQ(RunDatconv().exit_code, 0);
+  Files converted = Listing();
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, kStart + kNotVersion3);
+  EXPECT_EQ(Listing(), converted);
+}
+
+TEST_F(DatconvRun, EmptyPairConvertsToEmptyFiles) {
+  Write("MAIN.XX", BlankTitles(20));
+  Write("PROGRAMS.XX", FreeSlots(400));
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ""},
+                    {"PROGRAMS.XX", ""},
+                    {"MAINOLD.XX", BlankTitles(20)},
+                    {"PROGOLD.XX", FreeSlots(400)}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, LeftoverNewFilesOfAnInterruptedRunAreWrittenAnew) {
+  WriteFixturePair();
+  Write("MAIN4.XX", std::string(2000, 'm'));
+  Write("PROG4.XX", std::string(90000, 'p'));
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", FixtureMain()},
+                    {"PROGOLD.XX", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, MissingFilesAreReportedAndNothingChanges) {
+  const Files cases[] = {
+      {},
+      {{"MAIN.XX", FixtureMain()}},
+      {{"PROGRAMS.XX", FixturePrograms()}},
+  };
+  for (const Files& present : cases) {
+    for (const auto& [name, bytes] : present) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + kOpenFailure);
+    EXPECT_EQ(Listing(), present);
+    for (const auto& [name, bytes] : present) fs::remove(name);
+  }
+}
+
+TEST_F(DatconvRun, OnlyTheExactLengthsAreVersion3) {
+  const size_t cases[][2] = {
+      {630, 68000},    // 21 titles
+      {600, 67830},    // one entry short
+      {599, 68000},
+      {600, 0},
+      {0, 68000},
+      {660, 51200},    // a full version 4 pair
+  };
+  for (const auto& lengths : cases) {
+    Files present = {{"MAIN.XX", std::string(lengths[0], ' ')},
+                     {"PROGRAMS.XX", std::string(lengths[1], ' ')}};
+    for (const auto& [name, bytes] : present) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1) << lengths[0] << "/" << lengths[1];
+    EXPECT_EQ(run.output, kStart + kNotVersion3) << lengths[0] << "/" << lengths[1];
+    EXPECT_EQ(Listing(), present) << lengths[0] << "/" << lengths[1];
+  }
+}
+
+TEST_F(DatconvRun, OldFilesOfAnEarlierConversionStopTheRunBeforeAnything) {
+  struct Case {
+    Files old_files;
+    std::string report;
+  } cases[] = {
+      {{{"MAINOLD.XX", "eerder"}},
+       "FOUT: Het bestand MAINOLD.XX bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n"},
+      {{{"PROGOLD.XX", "eerder"}},
+       "FOUT: Het bestand PROGOLD.XX bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n"},
+      {{{"MAINOLD.XX", "a"}, {"PROGOLD.XX", "b"}},
+       "FOUT: De bestanden MAINOLD.XX en PROGOLD.XX bestaan al!\n"
+       "      Zijn ze van een eerdere conversie? Er is niets veranderd.\n\n"},
+  };
+  WriteFixturePair();
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : c.old_files) Write(name, bytes);
+    Files before = Listing();
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + c.report + kNotSuccessful);
+    EXPECT_EQ(Listing(), before);
+    for (const auto& [name, bytes] : c.old_files) fs::remove(name);
+  }
+}
+
+// A directory in the way of a new file makes its creation fail; the other
+// new file, if made, is removed, and the directory itself is left alone.
+TEST_F(DatconvRun, CreateFailureRemovesTheNewFiles) {
+  for (const char* blocked : {"MAIN4.XX", "PROG4.XX"}) {
+    WriteFixturePair();
+    fs::create_directory(blocked);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + blocked +
+                              " kan niet worden aangemaakt!\n" + kUnchanged);
+    Files expected = FixturePair();
+    expected[blocked] = "<dir>";
+    EXPECT_EQ(Listing(), expected) << blocked;
+    fs::remove(blocked);
+  }
+}
+
+// A new file that leads to a full device cannot take its data: the
+// entries fail while written, the few title bytes when flushed.
+TEST_F(DatconvRun, WriteFailureRemovesTheNewFiles) {
+  if (!HaveDevFull()) GTEST_SKIP() << "no full device";
+  for (const char* full : {"MAIN4.XX", "PROG4.XX"}) {
+    WriteFixturePair();
+    fs::create_symlink("/dev/full", full);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + full +
+                              " kan niet worden geschreven!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), FixturePair()) << full;
+  }
+}
+
+// A dangling link named PROGOLD.XX does not open, so the run goes ahead, but
+// the rename onto it is refused: the first rename is taken back.
+TEST_F(DatconvRun, RefusedRenameIsUndoneOnARealFileSystem) {
+  WriteFixturePair();
+  fs::create_symlink("nergens", "PROGOLD.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output,
+            kStart +
+                "FOUT: Het bestand PROGRAMS.XX kan niet worden hernoemd naar PROGOLD.XX!\n" +
+                kUnchanged);
+  Files expected = FixturePair();
+  expected["PROGOLD.XX"] = "-> nergens";
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, FailedRenameUndoesTheRenamesBeforeIt) {
+  const char* const renames[][2] = {{"MAIN.XX", "MAINOLD.XX"},
+                                    {"PROGRAMS.XX", "PROGOLD.XX"},
+                                    {"MAIN4.XX", "MAIN.XX"},
+                                    {"PROG4.XX", "PROGRAMS.XX"}};
+  for (int failing = 1; failing <= 4; ++failing) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_RENAME", std::to_string(failing).c_str(), 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + renames[failing - 1][0] +
+                              " kan niet worden hernoemd naar " +
+                              renames[failing - 1][1] + "!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), FixturePair()) << "rename " << failing;
+  }
+}
+
+// When an undo fails too, undoing stops there and nothing is removed; the
+// report says where each data set lies, and it really lies there.
+TEST_F(DatconvRun, FailedUndoSaysWhichFileHoldsWhichData) {
+  struct Case {
+    const char* failing_calls;
+    std::string report;
+    Files left;
+  } cases[] = {
+      {"4,5",  // the last rename, then undoing the third
+       "FOUT: Het bestand PROG4.XX kan niet worden hernoemd naar PROGRAMS.XX!\n"
+       "FOUT: Het bestand MAIN.XX kan niet worden teruggezet naar MAIN4.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGOLD.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+      {"4,6",  // the last rename, then undoing the second
+       "FOUT: Het bestand PROG4.XX kan niet worden hernoemd naar PROGRAMS.XX!\n"
+       "FOUT: Het bestand PROGOLD.XX kan niet worden teruggezet naar PROGRAMS.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGOLD.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN4.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+      {"2,3",  // the second rename, then undoing the first
+       "FOUT: Het bestand PROGRAMS.XX kan niet worden hernoemd naar PROGOLD.XX!\n"
+       "FOUT: Het bestand MAINOLD.XX kan niet worden teruggezet naar MAIN.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGRAMS.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN4.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGRAMS.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_RENAME", c.failing_calls, 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + c.report + kNotSuccessful) << c.failing_calls;
+    EXPECT_EQ(Listing(), c.left) << c.failing_calls;
+  }
+}
+
+TEST_F(DatconvRun, FailedSyncOfANewFileIsAWriteFailure) {
+  const char* const cases[][2] = {{"1", "MAIN4.XX"}, {"2", "PROG4.XX"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_SYNC", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
+                              " kan niet worden geschreven!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), FixturePair()) << c[1];
+  }
+}
+
+// With a sync that leaves the buffer alone, the full device is met only
+// when the file is closed.
+TEST_F(DatconvRun, FailedCloseRemovesTheNewFiles) {
+  if (!HaveDevFull()) GTEST_SKIP() << "no full device";
+  WriteFixturePair();
+  fs::create_symlink("/dev/full", "MAIN4.XX");
+  setenv("DATCONV_TEST_SYNC_NOOP", "1", 1);
+  RunResult run = RunWithFaults();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output,
+            kStart + "FOUT: Het bestand MAIN4.XX kan niet worden gesloten!\n" + kUnchanged);
+  EXPECT_EQ(Listing(), FixturePair());
+}
+
+TEST_F(DatconvRun, NewFilesReachTheDiskBeforeTheRenamesAndTheDirectoryAfter) {
+  WriteFixturePair();
+  fs::path log = directory_.parent_path() / (directory_.filename().string() + ".log");
+  setenv("DATCONV_TEST_CALL_LOG", log.c_str(), 1);
+  RunResult run = RunWithFaults();
+  std::string calls = Read(log);
+  fs::remove(log);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(calls,
+            "sync\nsync\n"
+            "rename MAIN.XX MAINOLD.XX\n"
+            "rename PROGRAMS.XX PROGOLD.XX\n"
+            "rename MAIN4.XX MAIN.XX\n"
+            "rename PROG4.XX PROGRAMS.XX\n"
+            "syncdir\n");
+}
+
+TEST_F(DatconvRun, BundledSampleConverts) {
+  fs::copy_file(fs::path(SAMPLE_DIR) / "MAIN.XX", "MAIN.XX");
+  fs::copy_file(fs::path(SAMPLE_DIR) / "PROGRAMS.XX", "PROGRAMS.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  EXPECT_EQ(Read("MAINOLD.XX"), Read(fs::path(SAMPLE_DIR) / "MAIN.XX"));
+  EXPECT_EQ(Read("PROGOLD.XX"), Read(fs::path(SAMPLE_DIR) / "PROGRAMS.XX"));
+  EXPECT_EQ(fs::file_size("MAIN.XX"), 9u * 33);       // nine menus have a title
+  EXPECT_EQ(fs::file_size("PROGRAMS.XX"), 22u * 128);  // 22 slots are used
+}
+
+TEST_F(DatconvRun, BundledSampleIsWhatItsGeneratorWrites) {
+  ASSERT_TRUE(WriteV3Samples("."));
+  EXPECT_EQ(Read("MAIN.XX"), Read(fs::path(SAMPLE_DIR) / "MAIN.XX"));
+  EXPECT_EQ(Read("PROGRAMS.XX"), Read(fs::path(SAMPLE_DIR) / "PROGRAMS.XX"));
+}
+
+}  // namespace
