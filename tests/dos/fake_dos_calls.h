@@ -1,0 +1,22 @@
+// An in-memory DOS for the stream tests: named files, handles with their
+// own positions, standard output as handle 1, and a disk that can fill up.
+#ifndef TESTS_DOS_FAKE_DOS_CALLS_H
+#define TESTS_DOS_FAKE_DOS_CALLS_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct FakeDos {
+  std::map<std::string, std::vector<unsigned char>> files;
+  std::vector<unsigned char> standard_output;
+  int write_calls_to_output = 0;
+  long disk_room = -1;  // bytes that still fit; -1 for no limit
+  int open_handles = 0;
+};
+
+// Clears every file and handle.
+FakeDos& ResetFakeDos();
+FakeDos& TheFakeDos();
+
+#endif

@@ -1,0 +1,173 @@
+// Buffered streams over the fake DOS: what reaches the files, in which
+// pieces, and what the callers are told.
+#include "platform/dos/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/dos/fake_dos_calls.h"
+
+namespace {
+
+std::vector<unsigned char> Pattern(size_t length) {
+  std::vector<unsigned char> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+  return bytes;
+}
+
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFakeDos(); }
+  void TearDown() override { StreamCloseAll(); }
+  FakeDos& dos() { return TheFakeDos(); }
+};
+
+TEST_F(StreamTest, WrittenBytesReadBackWholeAcrossBufferEdges) {
+  for (size_t length : {1u, 511u, 512u, 513u, 1500u, 4099u}) {
+    SCOPED_TRACE(length);
+    std::vector<unsigned char> data = Pattern(length);
+    DosStream* out = StreamOpen("F.BIN", "wb");
+    ASSERT_NE(out, nullptr);
+    // Pieces of 100 bytes, then the rest, so that pieces straddle the
+    // buffer's end.
+    size_t done = 0;
+    while (done < length) {
+      size_t piece = length - done < 100 ? length - done : 100;
+      ASSERT_EQ(StreamWrite(data.data() + done, piece, 1, out), 1u);
+      done += piece;
+    }
+    EXPECT_EQ(StreamTell(out), static_cast<long>(length));
+    ASSERT_EQ(StreamClose(out), 0);
+    EXPECT_EQ(dos().files["F.BIN"], data);
+
+    DosStream* in = StreamOpen("F.BIN", "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<unsigned char> back(length + 13, 0xEE);
+    size_t whole = length / 13;
+    EXPECT_EQ(StreamRead(back.data(), 13, whole + 1, in), whole);
+    EXPECT_EQ(0, memcmp(back.data(), data.data(), length));
+    EXPECT_EQ(StreamTell(in), static_cast<long>(length));
+    EXPECT_EQ(StreamRead(back.data(), 1, 1, in), 0u);
+    StreamClose(in);
+  }
+}
+
+TEST_F(StreamTest, SeekAndTellFollowTheReader) {
+  dos().files["F.BIN"] = Pattern(2000);
+  DosStream* in = StreamOpen("F.BIN", "rb");
+  ASSERT_NE(in, nullptr);
+  unsigned char byte = 0;
+  unsigned char ten[10];
+  ASSERT_EQ(StreamRead(ten, 10, 1, in), 1u);
+  EXPECT_EQ(StreamTell(in), 10);
+  EXPECT_EQ(StreamSeek(in, 0, SEEK_END), 0);
+  EXPECT_EQ(StreamTell(in), 2000);
+  EXPECT_EQ(StreamSeek(in, 1500, SEEK_SET), 0);
+  ASSERT_EQ(StreamRead(&byte, 1, 1, in), 1u);
+  EXPECT_EQ(byte, Pattern(2000)[1500]);
+  EXPECT_EQ(StreamTell(in), 1501);
+  EXPECT_EQ(StreamSeek(in, -4, SEEK_END), 0);
+  EXPECT_EQ(StreamTell(in), 1996);
+  // Outside the subset or before the start: refused, position kept.
+  EXPECT_EQ(StreamSeek(in, -1, SEEK_SET), -1);
+  EXPECT_EQ(StreamSeek(in, 0, SEEK_CUR), -1);
+  EXPECT_EQ(StreamTell(in), 1996);
+}
+
+TEST_F(StreamTest, ModesCreateEmptyAndAppend) {
+  dos().files["OLD.BIN"] = {1, 2, 3};
+  DosStream* emptied = StreamOpen("OLD.BIN", "wb");
+  ASSERT_NE(emptied, nullptr);
+  StreamClose(emptied);
+  EXPECT_TRUE(dos().files["OLD.BIN"].empty());
+
+  dos().files["LIB.BIN"] = {1, 2, 3};
+  DosStream* appending = StreamOpen("LIB.BIN", "ab");
+  ASSERT_NE(appending, nullptr);
+  EXPECT_EQ(StreamTell(appending), 3);
+  StreamWrite("\x04\x05", 1, 2, appending);
+  StreamClose(appending);
+  EXPECT_EQ(dos().files["LIB.BIN"], (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+
+  DosStream* created = StreamOpen("NEW.BIN", "ab");
+  ASSERT_NE(created, nullptr);
+  StreamWrite("x", 1, 1, created);
+  StreamClose(created);
+  EXPECT_EQ(dos().files["NEW.BIN"], (std::vector<unsigned char>{'x'}));
+
+  EXPECT_EQ(StreamOpen("MISSING.BIN", "rb"), nullptr);
+  for (const char* mode : {"r", "w+", "r+b", "", "rt"}) {
+    EXPECT_EQ(StreamOpen("ANY.BIN", mode), nullptr) << mode;
+  }
+  EXPECT_EQ(dos().files.count("ANY.BIN"), 0u);
+  EXPECT_EQ(dos().open_handles, 0);
+}
+
+TEST_F(StreamTest, DirectionIsFixedByTheMode) {
+  dos().files["F.BIN"] = Pattern(10);
+  DosStream* in = StreamOpen("F.BIN", "rb");
+  DosStream* out = StreamOpen("G.BIN", "wb");
+  unsigned char byte = 0;
+  EXPECT_EQ(StreamWrite("x", 1, 1, in), 0u);
+  EXPECT_EQ(StreamRead(&byte, 1, 1, out), 0u);
+  EXPECT_EQ(dos().files["F.BIN"], Pattern(10));
+}
+
+TEST_F(StreamTest, FullTableRefusesWithoutLeakingAHandle) {
+  std::vector<DosStream*> open;
+  for (int i = 1; i < kStreamSlots; ++i) {
+    open.push_back(StreamOpen(("F" + std::to_string(i)).c_str(), "wb"));
+    ASSERT_NE(open.back(), nullptr);
+  }
+  EXPECT_EQ(StreamOpen("ONE.MOR", "wb"), nullptr);
+  EXPECT_EQ(dos().open_handles, kStreamSlots - 1);
+  StreamClose(open[2]);
+  EXPECT_NE(StreamOpen("ONE.MOR", "wb"), nullptr);
+}
+
+TEST_F(StreamTest, FullDiskFailsTheWriteAndTheClose) {
+  dos().disk_room = 600;
+  DosStream* out = StreamOpen("F.BIN", "wb");
+  std::vector<unsigned char> data = Pattern(1000);
+  // The first 512 bytes go to the disk; the next buffer comes up short.
+  EXPECT_EQ(StreamWrite(data.data(), 1, 1000, out), 1000u);
+  EXPECT_EQ(StreamFlush(out), -1);
+  EXPECT_EQ(StreamWrite(data.data(), 1, 1, out), 0u);
+  EXPECT_EQ(StreamClose(out), -1);
+  EXPECT_EQ(dos().files["F.BIN"].size(), 600u);
+  EXPECT_EQ(dos().open_handles, 0);
+}
+
+TEST_F(StreamTest, CloseAllWritesOutAndClosesEveryFile) {
+  DosStream* a = StreamOpen("A.BIN", "wb");
+  DosStream* b = StreamOpen("B.BIN", "ab");
+  StreamWrite("abc", 1, 3, a);
+  StreamWrite("de", 1, 2, b);
+  EXPECT_TRUE(dos().files["A.BIN"].empty());
+  StreamCloseAll();
+  EXPECT_EQ(dos().files["A.BIN"].size(), 3u);
+  EXPECT_EQ(dos().files["B.BIN"].size(), 2u);
+  EXPECT_EQ(dos().open_handles, 0);
+}
+
+TEST_F(StreamTest, StandardOutputTranslatesLineEndsAndWritesEachCall) {
+  DosStream* out = &g_stream_table[0];
+  StreamPut(out, "Conversie\n\n", 11);
+  EXPECT_EQ(dos().write_calls_to_output, 0);
+  StreamEndCall(out);
+  EXPECT_EQ(dos().write_calls_to_output, 1);
+  StreamWrite("a\tb\n", 1, 4, out);
+  // A text longer than the buffer, with a line end on the buffer's edge.
+  std::string lines(511, 'x');
+  lines += "\n\ny";
+  StreamWrite(lines.data(), 1, lines.size(), out);
+  std::string expected = "Conversie\r\n\r\na\tb\r\n" + std::string(511, 'x') + "\r\n\r\ny";
+  EXPECT_EQ(std::string(dos().standard_output.begin(), dos().standard_output.end()),
+            expected);
+  EXPECT_EQ(StreamClose(out), -1);  // standard output stays open
+}
+
+}  // namespace
