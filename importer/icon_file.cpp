@@ -68,8 +68,12 @@ int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   return 1;
 }
 
+// Fetches entry index again and puts the stream back where it stood, so
+// that an image whose offset cannot be sought to is read from there, as
+// if the entry had been held in memory all along.
 static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
   uint8_t bytes[kIconDirEntryBytes];
+  long resume = ftell(file);
   long offset = kIconDirBytes + static_cast<long>(kIconDirEntryBytes) * index;
   if (fseek(file, offset, SEEK_SET) != 0 ||
       fread(bytes, kIconDirEntryBytes, 1, file) != 1) {
@@ -77,6 +81,7 @@ static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
     return 0;
   }
   DecodeIconDirEntry(bytes, entry);
+  if (resume >= 0) fseek(file, resume, SEEK_SET);
   return 1;
 }
 

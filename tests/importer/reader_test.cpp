@@ -152,6 +152,20 @@ TEST_F(ReaderTest, ReadsEveryEntryOfALongDirectoryInAnyOrder) {
   fclose(file);
 }
 
+TEST_F(ReaderTest, ImageWhoseOffsetCannotBeSoughtIsReadOnFromTheDirectory) {
+  std::vector<uint8_t> bytes = WriteIcon({MakeImage(16, 16, 4)});
+  for (int i = 18; i < 22; i++) bytes[i] = 0xFF;  // dwImageOffset -1
+  FILE* file = nullptr;
+  ICONDIR dir;
+  std::string out;
+  ASSERT_TRUE(OpenIcon(bytes, &file, &dir, &out));
+  EXPECT_TRUE(ReadImage(file, 0, &out)) << out;
+  EXPECT_EQ(image_.entry.dwImageOffset, -1);
+  EXPECT_EQ(image_.info.biSize, 40);
+  EXPECT_EQ(image_.read_position, static_cast<int32_t>(bytes.size()));
+  fclose(file);
+}
+
 TEST_F(ReaderTest, DirectoryFailuresAndEmptyDirectories) {
   struct Case {
     std::vector<uint8_t> bytes;
