@@ -32,7 +32,8 @@ uint8_t ReduceQuad(const RGBQUAD* quad);
 // Fills image->pixels with width x height palette indices, row by row from
 // the bottom, the fill at the end of each stored XOR row skipped. A 1-bit
 // pixel is black (0) or white (63) whatever the colour table says; 4- and
-// 8-bit pixels are the reductions of their colour table entries.
+// 8-bit pixels are the reductions of their colour table entries. The stored
+// rows are whole, so every pixel of the image has its data.
 void ReduceColours(IconImage* image);
 
 #endif
