@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
+datconv on the same inputs, and NESTBACK across directories and drives.
+
+    run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv
+
+Prints one line per case and closes with "N passed, N failed"; the exit
+code is 1 when any case failed.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dosbox  # noqa: E402
+
+RESULTS = {"passed": 0, "failed": 0}
+
+
+def report(name, problems):
+    if problems:
+        RESULTS["failed"] += 1
+        print("FAIL %s" % name)
+        for problem in problems:
+            print("     %s" % problem)
+    else:
+        RESULTS["passed"] += 1
+        print("ok   %s" % name)
+
+
+# ---------------------------------------------------------------- runtime
+
+HELLO_EXPECTED = (
+    "hello DOS -32768 -2147483648 65535 4294967295 x %\r\n"
+    "sprintf [42|ok] 7\r\n"
+    "args 3 ICONS.ICO two 3\r\n"
+    "getenv marked unset\r\n"
+    "write 15\r\n"
+    "tell after append 1502\r\n"
+    "read size 1502 items 5 same 1 tell 1502\r\n"
+    "byte at 1000 1\r\n"
+    "missing null\r\n"
+    "rename 0 onto existing -1\r\n"
+    "truncate 0 size 10\r\n"
+    "remove 0 -1\r\n"
+    "heap 1 1 1\r\n"
+    "fputs!\r\n").encode("ascii")
+
+
+def test_runtime(exe_dir):
+    work = tempfile.mkdtemp(prefix="dos-hello-")
+    shutil.copy(os.path.join(exe_dir, "HELLO.EXE"), work)
+    session = dosbox.Session()
+    session.mount("D", work)
+    session.line("SET HELLOVAR=marked")
+    step = session.run("HELLO  ICONS.ICO two\t3", cwd="D:\\")
+    finished = session.start()
+    problems = []
+    if not finished:
+        problems.append("DOSBox did not finish")
+    if step.output() != HELLO_EXPECTED:
+        problems.append("output %r" % step.output())
+    if step.exit_code() != 3:
+        problems.append("exit code %r, expected 3" % step.exit_code())
+    left = sorted(os.listdir(work))
+    if left != ["HELLO.EXE"]:
+        problems.append("files left behind: %s" % left)
+    report("runtime: HELLO.EXE output, files, heap, environment, exit code",
+           problems)
+    session.close()
+    shutil.rmtree(work)
+
+
+# ---------------------------------------------------------------- datconv
+
+TEXT_BYTES = (b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+              b" .-_\\:\x81\x82\x8a\xe9")
+
+
+def text_field(rng, width, fill_chance=0.7):
+    """A blank-filled text field, sometimes empty, sometimes with a NUL."""
+    if rng.random() > fill_chance:
+        return b" " * width
+    length = rng.randint(1, width)
+    text = bytes(rng.choice(TEXT_BYTES) for _ in range(length))
+    if rng.random() < 0.1:
+        cut = rng.randint(0, length - 1)
+        text = text[:cut] + b"\0" + text[cut + 1:]
+    return text + b" " * (width - length)
+
+
+def version3_pair(seed):
+    rng = random.Random(seed)
+    main = b"".join(text_field(rng, 30) for _ in range(20))
+    entries = []
+    for _ in range(400):
+        if rng.random() < 0.4:
+            entries.append(b" " * 170)
+            continue
+        directory = text_field(rng, 34, 0.9).rstrip(b" ")
+        if rng.random() < 0.5:
+            directory += b"\\"
+        entry = (text_field(rng, 30, 0.95) + directory.ljust(35, b" ")
+                 + text_field(rng, 12, 0.9)
+                 + bytes(rng.randrange(256) for _ in range(47))
+                 + text_field(rng, 35) + text_field(rng, 8)
+                 + bytes(rng.choice((0, 0, 1, 0xFF)) for _ in range(3)))
+        entries.append(entry)
+    programs = b"".join(entries)
+    assert len(main) == 600 and len(programs) == 68000
+    return main, programs
+
+
+def datconv_cases():
+    """(name, files before the run) for each case."""
+    main, programs = version3_pair(1)
+    main2, programs2 = version3_pair(2)
+    return [
+        ("a version 3 pair", {"MAIN.XX": main, "PROGRAMS.XX": programs}),
+        ("another pair, stale MAIN4.XX and PROG4.XX emptied first",
+         {"MAIN.XX": main2, "PROGRAMS.XX": programs2,
+          "MAIN4.XX": b"old" * 500, "PROG4.XX": b"x"}),
+        ("blank titles and free slots only",
+         {"MAIN.XX": b" " * 600, "PROGRAMS.XX": b" " * 68000}),
+        ("PROGRAMS.XX missing", {"MAIN.XX": main}),
+        ("MAIN.XX missing", {"PROGRAMS.XX": programs}),
+        ("both missing", {}),
+        ("MAIN.XX of 630 bytes",
+         {"MAIN.XX": main + b" " * 30, "PROGRAMS.XX": programs}),
+        ("PROGRAMS.XX one record short",
+         {"MAIN.XX": main, "PROGRAMS.XX": programs[:-170]}),
+        ("MAINOLD.XX from an earlier conversion",
+         {"MAIN.XX": main, "PROGRAMS.XX": programs, "MAINOLD.XX": b"keep"}),
+        ("PROGOLD.XX from an earlier conversion",
+         {"MAIN.XX": main, "PROGRAMS.XX": programs, "PROGOLD.XX": b""}),
+    ]
+
+
+def files_of(folder):
+    out = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as handle:
+            out[name.upper()] = handle.read()
+    return out
+
+
+def compare_files(linux, dos):
+    problems = []
+    for name in sorted(set(linux) | set(dos)):
+        if name not in dos:
+            problems.append("%s only after the Linux run" % name)
+        elif name not in linux:
+            problems.append("%s only after the DOS run" % name)
+        elif linux[name] != dos[name]:
+            problems.append("%s differs (%d bytes on Linux, %d on DOS)"
+                            % (name, len(linux[name]), len(dos[name])))
+    return problems
+
+
+def test_datconv(exe_dir, host_datconv):
+    work = tempfile.mkdtemp(prefix="dos-datconv-")
+    dos_root = os.path.join(work, "dos")
+    os.mkdir(dos_root)
+    session = dosbox.Session()
+    session.mount("D", dos_root)
+    shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
+    cases = []
+    # A second run in the converted folder of the first case: the
+    # version 4 files are not version 3.
+    for index, (name, files) in enumerate(datconv_cases()):
+        folder = "CASE%d" % index
+        linux_dir = os.path.join(work, "linux", folder)
+        os.makedirs(linux_dir)
+        os.mkdir(os.path.join(dos_root, folder))
+        for file_name, data in files.items():
+            for target in (linux_dir, os.path.join(dos_root, folder)):
+                with open(os.path.join(target, file_name), "wb") as handle:
+                    handle.write(data)
+        runs = 2 if index == 0 else 1
+        steps = [session.run("Y:\\DATCONV.EXE", cwd="D:\\" + folder)
+                 for _ in range(runs)]
+        cases.append((name, folder, linux_dir, steps))
+    finished = session.start()
+    for name, folder, linux_dir, steps in cases:
+        problems = [] if finished else ["DOSBox did not finish"]
+        for run, step in enumerate(steps):
+            linux = subprocess.run([host_datconv], cwd=linux_dir,
+                                   stdout=subprocess.PIPE)
+            dos_output = (step.output() or b"")
+            if b"\n" in dos_output.replace(b"\r\n", b""):
+                problems.append("run %d: a line end without CR" % (run + 1))
+            if dos_output.replace(b"\r\n", b"\n") != linux.stdout:
+                problems.append("run %d: messages differ:\n  DOS   %r\n  Linux %r"
+                                % (run + 1, dos_output, linux.stdout))
+            if step.exit_code() != linux.returncode:
+                problems.append("run %d: exit code %r on DOS, %r on Linux"
+                                % (run + 1, step.exit_code(), linux.returncode))
+        problems += compare_files(files_of(linux_dir),
+                                  files_of(os.path.join(dos_root, folder)))
+        if len(steps) == 2:
+            name += ", then run again"
+        report("datconv: " + name, problems)
+    session.close()
+    shutil.rmtree(work)
+
+
+# ---------------------------------------------------------------- nestback
+
+# Where copies of NESTBACK.EXE lie: drive letter -> directories below root
+# ("" is the root itself).
+NESTBACK_PLACES = {
+    "D": ["WORK", "MENU"],
+    "E": ["", "TOOLS"],
+    "F": [""],
+}
+# Directories without the tool.
+NESTBACK_EMPTY = {"D": ["WORK2", "WORK2\\SUB"], "E": ["EMPTY"], "F": ["X"]}
+
+# (what the case shows, PATH or None for unset, start directory, the
+# directory CD shows afterwards, exit code)
+NESTBACK_CASES = [
+    ("found in the current directory before PATH", "D:\\MENU", "D:\\WORK",
+     "D:\\WORK", 0),
+    ("PATH order: the first directory that holds it", "E:\\TOOLS;D:\\MENU",
+     "D:\\WORK2", "E:\\TOOLS", 0),
+    ("another drive", "D:\\MENU", "E:\\EMPTY", "D:\\MENU", 0),
+    ("element with a closing backslash", "D:\\MENU\\", "E:\\EMPTY",
+     "D:\\MENU", 0),
+    ("element in lower case", "d:\\menu", "E:\\EMPTY", "D:\\MENU", 0),
+    ("element with a slash", "D:/MENU", "F:\\X", "D:\\MENU", 0),
+    ("drive-only element: the root of that drive", "E:", "D:\\WORK2",
+     "E:\\", 0),
+    ("root directory element", "F:\\", "D:\\WORK2", "F:\\", 0),
+    ("relative element against the current directory", "..\\..\\MENU",
+     "D:\\WORK2\\SUB", "D:\\MENU", 0),
+    ("\"..\" components dropped", "D:\\WORK2\\..\\MENU", "E:\\EMPTY",
+     "D:\\MENU", 0),
+    ("closing semicolon adds nothing", "E:\\EMPTY;D:\\MENU;", "F:\\X",
+     "D:\\MENU", 0),
+    ("empty element is the current directory again", ";;E:\\TOOLS",
+     "D:\\WORK2", "E:\\TOOLS", 0),
+    ("not found: exit code 1, directory kept", "E:\\EMPTY;D:\\WORK2;F:\\X",
+     "D:\\WORK2", "D:\\WORK2", 1),
+    ("PATH unset and not in the current directory", None, "E:\\EMPTY",
+     "E:\\EMPTY", 1),
+]
+
+
+def test_nestback(exe_dir):
+    work = tempfile.mkdtemp(prefix="dos-nestback-")
+    session = dosbox.Session()
+    exe = os.path.join(exe_dir, "NESTBACK.EXE")
+    # The copy that runs lies in no directory that any case searches.
+    os.mkdir(os.path.join(session.control_folder, "BIN"))
+    shutil.copy(exe, os.path.join(session.control_folder, "BIN"))
+    for letter in sorted(set(NESTBACK_PLACES) | set(NESTBACK_EMPTY)):
+        root = os.path.join(work, letter)
+        os.mkdir(root)
+        for sub in NESTBACK_EMPTY.get(letter, []):
+            os.makedirs(os.path.join(root, *sub.split("\\")))
+        for sub in NESTBACK_PLACES.get(letter, []):
+            folder = os.path.join(root, sub)
+            os.makedirs(folder, exist_ok=True)
+            shutil.copy(exe, folder)
+        session.mount(letter, root)
+    steps = []
+    for index, (name, path, start, _, _) in enumerate(NESTBACK_CASES):
+        session.line("SET PATH=" + (path or ""))
+        step = session.run("Y:\\BIN\\NESTBACK.EXE", cwd=start)
+        session.line("SET PATH=Z:\\")
+        session.line("CD > Y:\\CD%d.TXT" % index)
+        steps.append(step)
+    finished = session.start()
+    for index, (name, path, start, expected, code) in enumerate(NESTBACK_CASES):
+        problems = [] if finished else ["DOSBox did not finish"]
+        cd_file = os.path.join(session.control_folder, "CD%d.TXT" % index)
+        shown = None
+        if os.path.exists(cd_file):
+            with open(cd_file, "rb") as handle:
+                shown = handle.read().decode("latin-1").strip()
+        if shown != expected:
+            problems.append("CD shows %r, expected %r" % (shown, expected))
+        if steps[index].exit_code() != code:
+            problems.append("exit code %r, expected %d"
+                            % (steps[index].exit_code(), code))
+        if steps[index].output():
+            problems.append("printed %r" % steps[index].output())
+        report("nestback: %s (PATH=%s, from %s)" % (name, path, start),
+               problems)
+    session.close()
+    shutil.rmtree(work)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--exe-dir", required=True)
+    parser.add_argument("--host-datconv", required=True)
+    args = parser.parse_args()
+    test_runtime(args.exe_dir)
+    test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
+    test_nestback(args.exe_dir)
+    print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
+    return 1 if RESULTS["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
