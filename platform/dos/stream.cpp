@@ -34,7 +34,11 @@ static int OpenHandle(const char* path, const char* mode, int* flags) {
   if (strcmp(mode, "ab") == 0) {
     *flags = kStreamWrite | kStreamAppend;
     int handle = DosOpen(path, kDosWriteOnly);
-    return handle >= 0 ? handle : DosCreate(path);
+    if (handle >= 0) return handle;
+    // Create only what is not there: a file that exists but will not open
+    // (read-only, shared, no handle free) must not be emptied.
+    if (DosGetAttributes(path) >= 0) return -1;
+    return DosCreate(path);
   }
   return -1;
 }

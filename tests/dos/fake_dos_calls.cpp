@@ -43,7 +43,7 @@ int DosCreate(const char* path) {
 }
 
 int DosOpen(const char* path, int) {
-  if (g_dos.files.count(path) == 0) return -1;
+  if (g_dos.files.count(path) == 0 || g_dos.unopenable.count(path) != 0) return -1;
   return NewHandle(path);
 }
 
@@ -100,3 +100,5 @@ int DosClose(int handle) {
 }
 
 int DosDelete(const char* path) { return g_dos.files.erase(path) == 1 ? 0 : -1; }
+
+int DosGetAttributes(const char* path) { return g_dos.files.count(path) == 1 ? 0x20 : -1; }

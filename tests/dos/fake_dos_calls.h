@@ -4,6 +4,7 @@
 #define TESTS_DOS_FAKE_DOS_CALLS_H
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct FakeDos {
   int write_calls_to_output = 0;
   long disk_room = -1;  // bytes that still fit; -1 for no limit
   int open_handles = 0;
+  std::set<std::string> unopenable;  // files that exist but refuse to open
 };
 
 // Clears every file and handle.

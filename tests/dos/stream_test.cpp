@@ -98,6 +98,12 @@ TEST_F(StreamTest, ModesCreateEmptyAndAppend) {
   StreamClose(created);
   EXPECT_EQ(dos().files["NEW.BIN"], (std::vector<unsigned char>{'x'}));
 
+  // An existing file that will not open for appending is left as it is.
+  dos().files["LOCKED.BIN"] = {9, 9};
+  dos().unopenable.insert("LOCKED.BIN");
+  EXPECT_EQ(StreamOpen("LOCKED.BIN", "ab"), nullptr);
+  EXPECT_EQ(dos().files["LOCKED.BIN"], (std::vector<unsigned char>{9, 9}));
+
   EXPECT_EQ(StreamOpen("MISSING.BIN", "rb"), nullptr);
   for (const char* mode : {"r", "w+", "r+b", "", "rt"}) {
     EXPECT_EQ(StreamOpen("ANY.BIN", mode), nullptr) << mode;
