@@ -36,8 +36,10 @@ def report(name, problems):
 # ---------------------------------------------------------------- runtime
 
 HELLO_EXPECTED = (
+    "static constructor 1\r\n"
     "hello DOS -32768 -2147483648 65535 4294967295 x %\r\n"
     "sprintf [42|ok] 7\r\n"
+    "program D:\\HELLO.EXE\r\n"
     "args 3 ICONS.ICO two 3\r\n"
     "getenv marked unset\r\n"
     "write 15\r\n"
@@ -49,7 +51,8 @@ HELLO_EXPECTED = (
     "truncate 0 size 10\r\n"
     "remove 0 -1\r\n"
     "heap 1 1 1\r\n"
-    "fputs!\r\n").encode("ascii")
+    "fputs!\r\n"
+    "static destructor\r\n").encode("ascii")
 
 
 def test_runtime(exe_dir):

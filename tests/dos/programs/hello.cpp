@@ -8,13 +8,24 @@
 #include "platform/file_truncate.h"
 #include "platform/rename_noreplace.h"
 
+// An object with static lifetime: its constructor runs from .init_array
+// before main, its destructor from exit, before the streams are closed.
+struct StartUpWitness {
+  int constructed;
+  StartUpWitness() : constructed(1) {}
+  ~StartUpWitness() { printf("static destructor\n"); }
+};
+StartUpWitness g_witness;
+
 int main(int argc, char** argv) {
+  printf("static constructor %d\n", g_witness.constructed);
   printf("hello %s %d %ld %u %lu %c %%\n", "DOS", -32768, -2147483647L - 1,
          65535u, 4294967295ul, 'x');
   char line[64];
   int length = sprintf(line, "[%d|%s]", 42, "ok");
   printf("sprintf %s %d\n", line, length);
 
+  printf("program %s\n", argv[0]);
   printf("args %d", argc - 1);
   for (int i = 1; i < argc; ++i) printf(" %s", argv[i]);
   printf("\n");
