@@ -42,6 +42,7 @@ BASE_SETTINGS = {
     "render": {"frameskip": "0", "aspect": "false", "scaler": "none"},
     "cpu": {"core": "dynamic", "cycles": "fixed 1000000"},
     "mixer": {"nosound": "true"},
+    "midi": {"mpu401": "none", "mididevice": "none"},
     "sblaster": {"sbtype": "none"},
     "gus": {"gus": "false"},
     "speaker": {"pcspeaker": "false", "tandy": "off", "disney": "false"},
