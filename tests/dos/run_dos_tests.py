@@ -119,28 +119,43 @@ def version3_pair(seed):
     return main, programs
 
 
+SAMPLE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                             "..", "..", "samples", "v3")
+
+
+def bundled_sample():
+    """The project's own version 3 sample pair, when it is there."""
+    try:
+        return {name: open(os.path.join(SAMPLE_FOLDER, name), "rb").read()
+                for name in ("MAIN.XX", "PROGRAMS.XX")}
+    except OSError:
+        return None
+
+
 def datconv_cases():
     """(name, files before the run) for each case."""
     main, programs = version3_pair(1)
     main2, programs2 = version3_pair(2)
-    return [
-        ("a version 3 pair", {"MAIN.XX": main, "PROGRAMS.XX": programs}),
+    sample = bundled_sample()
+    # (name, files before the run, exit code of the first run)
+    return ([("the bundled sample", sample, 0)] if sample else []) + [
+        ("a version 3 pair", {"MAIN.XX": main, "PROGRAMS.XX": programs}, 0),
         ("another pair, stale MAIN4.XX and PROG4.XX emptied first",
          {"MAIN.XX": main2, "PROGRAMS.XX": programs2,
-          "MAIN4.XX": b"old" * 500, "PROG4.XX": b"x"}),
+          "MAIN4.XX": b"old" * 500, "PROG4.XX": b"x"}, 0),
         ("blank titles and free slots only",
-         {"MAIN.XX": b" " * 600, "PROGRAMS.XX": b" " * 68000}),
-        ("PROGRAMS.XX missing", {"MAIN.XX": main}),
-        ("MAIN.XX missing", {"PROGRAMS.XX": programs}),
-        ("both missing", {}),
+         {"MAIN.XX": b" " * 600, "PROGRAMS.XX": b" " * 68000}, 0),
+        ("PROGRAMS.XX missing", {"MAIN.XX": main}, 1),
+        ("MAIN.XX missing", {"PROGRAMS.XX": programs}, 1),
+        ("both missing", {}, 1),
         ("MAIN.XX of 630 bytes",
-         {"MAIN.XX": main + b" " * 30, "PROGRAMS.XX": programs}),
+         {"MAIN.XX": main + b" " * 30, "PROGRAMS.XX": programs}, 1),
         ("PROGRAMS.XX one record short",
-         {"MAIN.XX": main, "PROGRAMS.XX": programs[:-170]}),
+         {"MAIN.XX": main, "PROGRAMS.XX": programs[:-170]}, 1),
         ("MAINOLD.XX from an earlier conversion",
-         {"MAIN.XX": main, "PROGRAMS.XX": programs, "MAINOLD.XX": b"keep"}),
+         {"MAIN.XX": main, "PROGRAMS.XX": programs, "MAINOLD.XX": b"keep"}, 1),
         ("PROGOLD.XX from an earlier conversion",
-         {"MAIN.XX": main, "PROGRAMS.XX": programs, "PROGOLD.XX": b""}),
+         {"MAIN.XX": main, "PROGRAMS.XX": programs, "PROGOLD.XX": b""}, 1),
     ]
 
 
@@ -173,9 +188,9 @@ def test_datconv(exe_dir, host_datconv):
     session.mount("D", dos_root)
     shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
     cases = []
-    # A second run in the converted folder of the first case: the
-    # version 4 files are not version 3.
-    for index, (name, files) in enumerate(datconv_cases()):
+    # The first random pair is converted twice: the second run finds
+    # version 4 files, which are not version 3.
+    for index, (name, files, code) in enumerate(datconv_cases()):
         folder = "CASE%d" % index
         linux_dir = os.path.join(work, "linux", folder)
         os.makedirs(linux_dir)
@@ -184,13 +199,16 @@ def test_datconv(exe_dir, host_datconv):
             for target in (linux_dir, os.path.join(dos_root, folder)):
                 with open(os.path.join(target, file_name), "wb") as handle:
                     handle.write(data)
-        runs = 2 if index == 0 else 1
+        runs = 2 if name == "a version 3 pair" else 1
         steps = [session.run("Y:\\DATCONV.EXE", cwd="D:\\" + folder)
                  for _ in range(runs)]
-        cases.append((name, folder, linux_dir, steps))
+        cases.append((name, folder, linux_dir, steps, code))
     finished = session.start()
-    for name, folder, linux_dir, steps in cases:
+    for name, folder, linux_dir, steps, code in cases:
         problems = [] if finished else ["DOSBox did not finish"]
+        if steps[0].exit_code() != code:
+            problems.append("exit code %r, expected %d"
+                            % (steps[0].exit_code(), code))
         for run, step in enumerate(steps):
             linux = subprocess.run([host_datconv], cwd=linux_dir,
                                    stdout=subprocess.PIPE)
