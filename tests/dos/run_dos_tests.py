@@ -9,8 +9,10 @@ code is 1 when any case failed.
 """
 
 import argparse
+import glob
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -31,6 +33,23 @@ def report(name, problems):
     else:
         RESULTS["passed"] += 1
         print("ok   %s" % name)
+
+
+# ---------------------------------------------------------------- build
+
+# Instructions a 386 in real mode does not have; g++ emits them when the
+# target architecture slips.
+LATER_INSTRUCTIONS = re.compile(r"\b(cmov\w*|\w*xmm\w*|%mm[0-7]|%ymm\w*)\b")
+
+
+def test_instruction_set(exe_dir):
+    for elf in sorted(glob.glob(os.path.join(exe_dir, "*.elf"))):
+        listing = subprocess.run(["objdump", "-d", "-m", "i8086", elf],
+                                 stdout=subprocess.PIPE, check=True)
+        found = LATER_INSTRUCTIONS.findall(listing.stdout.decode("latin-1"))
+        report("build: %s uses 386 instructions only"
+               % os.path.basename(elf)[:-4],
+               ["found %s" % ", ".join(sorted(set(found)))] if found else [])
 
 
 # ---------------------------------------------------------------- runtime
@@ -322,6 +341,7 @@ def main():
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--host-datconv", required=True)
     args = parser.parse_args()
+    test_instruction_set(args.exe_dir)
     test_runtime(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
