@@ -15,5 +15,7 @@ cmake --build build-fuzz -j "$jobs" --target pixtak_fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp tests/fuzz/corpus/* "$corpus"/
+# The fuzzer works in a directory of its own; a crashing input is kept in
+# build-fuzz/ to be replayed with: build-fuzz/tests/fuzz/pixtak_fuzz FILE
 ./build-fuzz/tests/fuzz/pixtak_fuzz -max_total_time="$seconds" -max_len=8192 \
-  -print_final_stats=1 "$corpus"
+  -artifact_prefix="$PWD/build-fuzz/" -print_final_stats=1 "$corpus"
