@@ -10,5 +10,5 @@ apt-get install -y --no-install-recommends \
   clang libclang-rt-14-dev \
   libsdl2-dev libpng-dev \
   xvfb xauth xdotool x11-apps imagemagick icoutils \
-  dosbox \
+  dosbox python3 \
   console-setup-linux
