@@ -18,9 +18,10 @@
 
 namespace {
 
-// A BIOS keyboard buffer holds 15 keys; this holds a few more characters
-// and, like it, drops what does not fit.
-constexpr int kQueueSize = 32;
+// Characters of keys taken from the window but not yet read. Typed text can
+// arrive many characters at once; what does not fit is dropped, as a full
+// BIOS keyboard buffer drops keys.
+constexpr int kQueueSize = 64;
 uint8_t queue[kQueueSize];
 int queue_head = 0;
 int queue_count = 0;
@@ -151,9 +152,11 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
+// Takes events while the queue has room for the longest key; the rest wait
+// in SDL's own queue, so that keys typed ahead are never lost.
 void HandlePendingEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (QueueHasRoom(2) && SDL_PollEvent(&event)) HandleEvent(event);
 }
 
 // Without a window (the screen could not be opened) keys come from
@@ -169,7 +172,7 @@ int ConsoleKeyAvailable(void) {
   if (!SdlWindowOpen()) return 1;
   HandlePendingEvents();
   if (queue_count > 0) return 1;
-  SdlPresentIfChanged();
+  DisplayPresent();
   if (SDL_WaitEventTimeout(nullptr, kPollWaitMs)) HandlePendingEvents();
   return queue_count > 0;
 }
@@ -178,7 +181,7 @@ int ConsoleReadChar(void) {
   if (!SdlWindowOpen()) return ReadStandardInput();
   HandlePendingEvents();
   while (queue_count == 0) {
-    SdlPresentIfChanged();
+    DisplayPresent();
     SDL_Event event;
     if (!SDL_WaitEvent(&event)) EndOnWindowClosed();
     HandleEvent(event);

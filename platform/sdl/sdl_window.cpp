@@ -4,8 +4,9 @@
 // that the picture stays sharp, every six-bit register level widened to
 // eight bits as a VGA DAC shows it.
 //
-// Drawing happens only when the program presents or is about to wait for a
-// key; the kit's drawing operations never wait for the window.
+// The window is painted when the kit presents and whenever the program is
+// about to wait for a key; each paint covers only the rows that changed, so
+// presenting after every drawing operation stays cheap.
 #include "platform/display.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/soft_screen.h"
@@ -32,6 +33,7 @@ int scale = 1;
 bool shown_valid = false;
 uint8_t shown_pixels[kFrameHeight][kFrameWidth];
 uint8_t shown_registers[256][3];
+SDL_Surface* shown_surface = nullptr;  // the window surface they went to
 
 bool IsDesktopDriver(const char* driver) {
   return driver != nullptr &&
@@ -49,26 +51,40 @@ int ScaleForCurrentDesktop() {
   return SdlScaleForDesktop(usable.w, usable.h);
 }
 
-void PaintCanvas(const SoftScreen& screen) {
-  Uint32 colour[256];
+// The frame's colour registers as pixels of the canvas.
+void MapColours(const SoftScreen& screen, Uint32 colour[256]) {
   for (int i = 0; i < 256; ++i) {
     colour[i] = SDL_MapRGB(canvas->format, SdlEightBitLevel(screen.registers[i][0]),
                            SdlEightBitLevel(screen.registers[i][1]),
                            SdlEightBitLevel(screen.registers[i][2]));
   }
+}
+
+// Frame rows first..end-1, scaled into the canvas and copied to the window
+// surface; the window's part of them, for the update.
+SDL_Rect PaintRows(const SoftScreen& screen, const Uint32 colour[256], int first, int end,
+                   SDL_Surface* target) {
   Uint8* base = static_cast<Uint8*>(canvas->pixels);
   const size_t row_bytes = static_cast<size_t>(kFrameWidth) * scale * sizeof(Uint32);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    Uint8* first = base + static_cast<size_t>(y) * scale * canvas->pitch;
-    Uint32* out = reinterpret_cast<Uint32*>(first);
+  for (int y = first; y < end; ++y) {
+    Uint8* top = base + static_cast<size_t>(y) * scale * canvas->pitch;
+    Uint32* out = reinterpret_cast<Uint32*>(top);
     for (int x = 0; x < kFrameWidth; ++x) {
       const Uint32 c = colour[screen.pixels[y][x]];
       for (int k = 0; k < scale; ++k) *out++ = c;
     }
     for (int k = 1; k < scale; ++k) {
-      std::memcpy(first + static_cast<size_t>(k) * canvas->pitch, first, row_bytes);
+      std::memcpy(top + static_cast<size_t>(k) * canvas->pitch, top, row_bytes);
     }
   }
+  SDL_Rect rows = {0, first * scale, kFrameWidth * scale, (end - first) * scale};
+  SDL_Rect copied = rows;
+  SDL_BlitSurface(canvas, &rows, target, &copied);
+  return rows;
+}
+
+bool RowShown(const SoftScreen& screen, int y) {
+  return std::memcmp(shown_pixels[y], screen.pixels[y], sizeof shown_pixels[y]) == 0;
 }
 
 }  // namespace
@@ -92,6 +108,10 @@ int DisplayAvailable(void) {
   // Ctrl+C in the terminal should end the program as usual, not wait for
   // the next key read.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The frame is copied as it is, so the window needs no 3D renderer; left
+  // to choose, SDL would make one and put a new window in place of the
+  // first.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -136,29 +156,43 @@ void DisplayClose(void) {
   }
 }
 
+// Paints what differs from the picture in the window: after a change of
+// the colour registers or a lost picture the whole frame, otherwise only
+// the runs of rows that changed, so that showing one new line of text
+// costs a few rows and not the screen.
 void DisplayPresent(void) {
   if (window == nullptr) return;
-  const SoftScreen& screen = *SoftScreenState();
-  PaintCanvas(screen);
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
-  SDL_BlitSurface(canvas, nullptr, target, nullptr);
-  SDL_UpdateWindowSurface(window);
+  const SoftScreen& screen = *SoftScreenState();
+  Uint32 colour[256];
+  MapColours(screen, colour);
+  const bool whole = !shown_valid || target != shown_surface ||
+                     std::memcmp(shown_registers, screen.registers, sizeof shown_registers) != 0;
+  if (whole) {
+    PaintRows(screen, colour, 0, kFrameHeight, target);
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_Rect changed[kFrameHeight / 2 + 1];
+    int count = 0;
+    int y = 0;
+    while (y < kFrameHeight) {
+      if (RowShown(screen, y)) {
+        ++y;
+        continue;
+      }
+      const int first = y;
+      while (y < kFrameHeight && !RowShown(screen, y)) ++y;
+      changed[count++] = PaintRows(screen, colour, first, y, target);
+    }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window, changed, count);
+  }
   std::memcpy(shown_pixels, screen.pixels, sizeof shown_pixels);
   std::memcpy(shown_registers, screen.registers, sizeof shown_registers);
+  shown_surface = target;
   shown_valid = true;
 }
 
 int SdlWindowOpen(void) { return window != nullptr; }
-
-void SdlPresentIfChanged(void) {
-  if (window == nullptr) return;
-  const SoftScreen& screen = *SoftScreenState();
-  if (shown_valid && std::memcmp(shown_pixels, screen.pixels, sizeof shown_pixels) == 0 &&
-      std::memcmp(shown_registers, screen.registers, sizeof shown_registers) == 0) {
-    return;
-  }
-  DisplayPresent();
-}
 
 void SdlWindowDamaged(void) { shown_valid = false; }

@@ -1,6 +1,5 @@
-// What the keyboard side of the desktop window needs from the window side:
-// whether a window is open, and drawing the frame when the program is about
-// to wait for a key.
+// What the keyboard side of the desktop window shares with the window side,
+// and the window's two rules: the whole scale factor and the colour levels.
 #ifndef PLATFORM_SDL_SDL_WINDOW_H
 #define PLATFORM_SDL_SDL_WINDOW_H
 
@@ -8,8 +7,6 @@
 
 // Nonzero while the window of DisplayOpen is open.
 int SdlWindowOpen(void);
-// Draws the frame unless the window already shows exactly this frame.
-void SdlPresentIfChanged(void);
 // The window lost its picture (uncovered, restored): draw it again at the
 // next wait.
 void SdlWindowDamaged(void);

@@ -1,0 +1,300 @@
+// pixtak as a user meets it on a Linux desktop: the real binary in a window
+// of a virtual X server, answered by typed keys, its window read back pixel
+// by pixel and compared with the frames the software kit computes for the
+// same icon and answers (pixtak_reference), and its library, output and
+// exit code compared with what the run must leave.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/icon_fixture.h"
+#include "tests/e2e/x_session.h"
+
+namespace {
+
+constexpr double kWaitSeconds = 60;  // generous: the sanitizer build is slow
+constexpr int kRecordBytes = 1028;
+
+// The desktop the runs use; the window takes the whole factor 2 on it.
+constexpr int kDesktopWidth = 1600;
+constexpr int kDesktopHeight = 1200;
+
+// ASan's leak report would only list the X and SDL libraries' own
+// allocations held at exit.
+const char* const kNoLeakReport = "ASAN_OPTIONS=detect_leaks=0";
+
+struct Key {
+  std::string name;        // as xdotool names it
+  std::vector<int> chars;  // what the console must deliver for it
+};
+
+const Key kLowerY = {"y", {'y'}};
+const Key kUpperY = {"shift+y", {'Y'}};
+const Key kUpperN = {"shift+n", {'N'}};
+const Key kEscape = {"Escape", {27}};
+const Key kF1 = {"F1", {0, 59}};
+
+class DesktopRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup.sh";
+    }
+    dir_ = MakeTempDirectory();
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("files of the failed run kept in %s\n", dir_.c_str());
+    } else {
+      RemoveTree(dir_);
+    }
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+// The frame of 640x480 pixels scaled by a whole factor, as the window must
+// show it; where it differs, how many pixels and the first of them.
+::testing::AssertionResult ShowsFrame(const Picture& window, const Picture& frame, int scale) {
+  if (window.width != 640 * scale || window.height != 480 * scale) {
+    return ::testing::AssertionFailure()
+           << "window " << window.width << "x" << window.height << ", expected scale " << scale;
+  }
+  long wrong = 0;
+  int first_x = -1, first_y = -1;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const uint8_t* seen = &window.rgb[(static_cast<size_t>(y) * window.width + x) * 3];
+      const uint8_t* want =
+          &frame.rgb[(static_cast<size_t>(y / scale) * frame.width + x / scale) * 3];
+      if (seen[0] != want[0] || seen[1] != want[1] || seen[2] != want[2]) {
+        if (wrong++ == 0) {
+          first_x = x;
+          first_y = y;
+        }
+      }
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " pixels differ, the first at (" << first_x
+                                       << ", " << first_y << ")";
+}
+
+// Reads the window until it shows the frame or the deadline passes; the
+// last picture seen stays in *seen.
+::testing::AssertionResult WindowComesToShow(const std::string& display,
+                                             const std::string& window, const Picture& frame,
+                                             int scale, Picture* seen) {
+  ::testing::AssertionResult last = ::testing::AssertionFailure() << "window never read";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (CaptureWindow(display, window, seen)) {
+      last = ShowsFrame(*seen, frame, scale);
+      if (last) return last;
+    }
+  }
+  return last;
+}
+
+// One icon file and what the user does at each of pixtak's key waits.
+struct Scenario {
+  const char* name;
+  std::vector<FixtureImage> images;
+  size_t cut_bytes;          // taken off the end of the file
+  std::vector<Key> answers;  // one per wait
+  bool close_at_last_wait;   // then the window is closed at one more wait
+  int exit_code;
+  int records;               // records the run leaves in "iconlib.xx"
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+std::string AnswerScript(const std::vector<Key>& answers) {
+  std::string script;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (i > 0) script += '/';
+    for (size_t k = 0; k < answers[i].chars.size(); ++k) {
+      if (k > 0) script += ',';
+      script += std::to_string(answers[i].chars[k]);
+    }
+  }
+  return script;
+}
+
+void SaveScreenshot(const Picture& picture, const std::string& name) {
+  const char* keep = std::getenv("MENVOX_E2E_SCREENSHOTS");
+  if (keep == nullptr || keep[0] == '\0') return;
+  const std::string ppm = std::string(keep) + "/" + name + ".ppm";
+  if (WritePpm(ppm, picture)) {
+    RunProgram({"convert", ppm, std::string(keep) + "/" + name + ".png"}, {}, "", 60);
+  }
+}
+
+class PixtakWindow : public DesktopRun, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
+  const Scenario& scenario = GetParam();
+  std::vector<uint8_t> icon = IconFileBytes(scenario.images);
+  icon.resize(icon.size() - scenario.cut_bytes);
+  ASSERT_TRUE(WriteBytes(Path("icon.ico"), icon));
+
+  // What the software kit shows and leaves for the same answers.
+  const std::string reference_dir = Path("reference");
+  const std::string frames_dir = Path("frames");
+  ASSERT_EQ(system(("mkdir " + reference_dir + " " + frames_dir + " " + Path("run")).c_str()), 0);
+  const RunResult reference =
+      RunProgram({REFERENCE_BINARY, frames_dir, AnswerScript(scenario.answers), Path("icon.ico")},
+                 {}, reference_dir, kWaitSeconds);
+  ASSERT_TRUE(reference.finished);
+  ASSERT_EQ(reference.exit_code, scenario.close_at_last_wait ? 3 : scenario.exit_code)
+      << reference.output;
+  const size_t waits = scenario.answers.size() + (scenario.close_at_last_wait ? 1 : 0);
+
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
+  RunningProgram pixtak;
+  ASSERT_TRUE(pixtak.Start({PIXTAK_BINARY, Path("icon.ico")},
+                           {"DISPLAY=" + display.name(), "WAYLAND_DISPLAY", kNoLeakReport},
+                           Path("run"), Path("run-output")));
+  const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
+  ASSERT_FALSE(window.empty()) << "no window titled PIXTAK appeared";
+
+  for (size_t wait = 0; wait < waits; ++wait) {
+    Picture frame;
+    ASSERT_TRUE(ParsePpm(RunProgram({"cat", frames_dir + "/frame-" + std::to_string(wait) +
+                                                ".ppm"},
+                                    {}, "", 10)
+                             .output,
+                         &frame));
+    Picture seen;
+    ASSERT_TRUE(WindowComesToShow(display.name(), window, frame, 2, &seen))
+        << "at wait " << wait;
+    SaveScreenshot(seen, std::string(scenario.name) + "-" + std::to_string(wait));
+    if (wait < scenario.answers.size()) {
+      const bool last = wait + 1 == waits;
+      ASSERT_TRUE(SendKeys(display.name(), window, {scenario.answers[wait].name}, last));
+    } else {
+      ASSERT_TRUE(RequestWindowClose(display.name(), window));
+    }
+  }
+  EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), scenario.exit_code);
+
+  EXPECT_EQ(RunProgram({"cat", Path("run-output")}, {}, "", 10).output, reference.output);
+  const std::vector<uint8_t> library = ReadBytes(Path("run/iconlib.xx"));
+  EXPECT_EQ(library, ReadBytes(reference_dir + "/iconlib.xx"));
+  ASSERT_EQ(library.size(), static_cast<size_t>(scenario.records) * kRecordBytes);
+  for (int r = 0; r < scenario.records; ++r) {
+    const uint8_t* record = &library[static_cast<size_t>(r) * kRecordBytes];
+    EXPECT_EQ(std::vector<uint8_t>(record, record + 4), (std::vector<uint8_t>{31, 0, 31, 0}))
+        << "record " << r;
+  }
+}
+
+std::vector<Scenario> Scenarios() {
+  const FixtureImage face = FaceImage();
+  const FixtureImage small = PatternImage(16, 16, 8, 1);
+  const FixtureImage large = PatternImage(48, 48, 4, 2);
+  const FixtureImage mono = PatternImage(32, 32, 1, 3);
+  return {
+      // Lower and upper case answer alike; the 16x16 and 48x48 images are
+      // shown scaled while their lines give the stored sizes.
+      {"YesNoYes", {face, small, large}, 0, {kLowerY, kUpperN, kUpperY}, false, 0, 2},
+      // F1 is two characters: the first question takes 0, the second finds
+      // 59 waiting and declines without showing a wait, the third is asked.
+      {"FunctionKeyAnswersTwoQuestions", {face, small, mono}, 0, {kF1, kLowerY}, false, 0, 1},
+      // The second image is cut short: its message, "Press any key..." and
+      // one more wait.
+      {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, false, 1, 1},
+      // Closing the window at the second question ends the run at once
+      // without the record of the image on screen.
+      {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, true, 1, 1},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, PixtakWindow, ::testing::ValuesIn(Scenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(DesktopRun, WithoutADisplayPixtakEndsWithExitCode1AndNoOutput) {
+  ASSERT_TRUE(WriteBytes(Path("icon.ico"), IconFileBytes({FaceImage()})));
+  const RunResult run = RunProgram({PIXTAK_BINARY, "icon.ico"},
+                                   {"DISPLAY", "WAYLAND_DISPLAY", kNoLeakReport}, dir_,
+                                   kWaitSeconds);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(ReadBytes(Path("iconlib.xx")).empty());
+}
+
+// Every key the console translates, typed in one go: each gives exactly its
+// characters, in order, one per read.
+TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
+  const std::vector<Key> keys = {
+      {"y", {'y'}},          {"shift+y", {'Y'}},   {"7", {'7'}},
+      {"shift+slash", {'?'}}, {"space", {' '}},     {"Shift_L", {}},
+      {"Return", {13}},      {"KP_Enter", {13}},   {"Escape", {27}},
+      {"BackSpace", {8}},    {"Tab", {9}},         {"F1", {0, 59}},
+      {"F10", {0, 68}},      {"F11", {0, 133}},    {"F12", {0, 134}},
+      {"Up", {0, 72}},       {"Down", {0, 80}},    {"Left", {0, 75}},
+      {"Right", {0, 77}},    {"Home", {0, 71}},    {"End", {0, 79}},
+      {"Prior", {0, 73}},    {"Next", {0, 81}},    {"Insert", {0, 82}},
+      {"Delete", {0, 83}},   {"n", {'n'}},
+  };
+  std::vector<std::string> names;
+  std::string expected;
+  int count = 0;
+  for (const Key& key : keys) {
+    names.push_back(key.name);
+    for (int c : key.chars) {
+      expected += std::to_string(c) + "\n";
+      ++count;
+    }
+  }
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
+  RunningProgram probe;
+  ASSERT_TRUE(probe.Start({KEY_PROBE_BINARY, std::to_string(count)},
+                          {"DISPLAY=" + display.name(), kNoLeakReport}, dir_, Path("codes")));
+  const std::string window = FindWindow(display.name(), "PIXTAK", probe, kWaitSeconds);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(SendKeys(display.name(), window, names, true));
+  EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
+  EXPECT_EQ(RunProgram({"cat", Path("codes")}, {}, "", 10).output, expected);
+}
+
+// The window takes the largest whole factor that the desktop has room for,
+// title bar included, and shows each six-bit register level v as the
+// eight-bit level (v << 2) | (v >> 4).
+TEST_F(DesktopRun, WindowScalesByTheWholeFactorTheDesktopHasRoomFor) {
+  struct Case {
+    int width, height, scale;
+  };
+  Picture colour;
+  colour.width = 640;
+  colour.height = 480;
+  for (int i = 0; i < 640 * 480; ++i) colour.rgb.insert(colour.rgb.end(), {255, 0, 130});
+  for (const Case& c : {Case{1024, 768, 1}, Case{1920, 960, 1}, Case{1920, 1080, 2},
+                        Case{2000, 1600, 3}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start(c.width, c.height));
+    RunningProgram probe;
+    ASSERT_TRUE(probe.Start({KEY_PROBE_BINARY, "1"}, {"DISPLAY=" + display.name(), kNoLeakReport},
+                            dir_, Path("codes")));
+    const std::string window = FindWindow(display.name(), "PIXTAK", probe, kWaitSeconds);
+    ASSERT_FALSE(window.empty());
+    Picture seen;
+    EXPECT_TRUE(WindowComesToShow(display.name(), window, colour, c.scale, &seen));
+    ASSERT_TRUE(SendKeys(display.name(), window, {"q"}, true));
+    EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
+  }
+}
+
+}  // namespace
