@@ -47,6 +47,8 @@ struct PngImageInfo {
   int32_t width;
   int32_t height;
   int16_t bits_per_pixel;  // as stored: bit depth times channels
+  int32_t data_bytes;      // bytes the PNG takes, through its IEND chunk;
+                           // all of length when no IEND is found
 };
 
 // 1 when the first eight bytes are the PNG signature. bytes must hold at

@@ -78,6 +78,20 @@ int CheckHeaderChunk(const uint8_t* data, int32_t length, PngImageInfo* info) {
   return kPngOk;
 }
 
+// The length of the PNG up to and including its IEND chunk, by walking the
+// chunk lengths; all of length when the walk runs out first.
+int32_t DataBytes(const uint8_t* data, int32_t length) {
+  int32_t at = kPngSignatureBytes;
+  while (length - at >= 12) {
+    uint32_t chunk = ReadBe32(data + at);
+    if (chunk > static_cast<uint32_t>(length - at - 12)) break;
+    const uint8_t* type = data + at + 4;
+    at += 12 + static_cast<int32_t>(chunk);
+    if (memcmp(type, "IEND", 4) == 0) return at;
+  }
+  return length;
+}
+
 void ReadFromSource(png_structp png, png_bytep out, png_size_t count) {
   PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
   int32_t left = source->length - source->position;
@@ -152,5 +166,6 @@ int DecodePngImage(const uint8_t* data, int32_t length, uint8_t* rgba,
   if (!decoded) return source.ran_out ? kPngTruncated : kPngCorrupt;
 
   *info = header;
+  info->data_bytes = DataBytes(data, length);
   return kPngOk;
 }

@@ -78,6 +78,7 @@ TEST_P(PngDecodeTest, MatchesConvertsDecoding) {
   EXPECT_EQ(20, info.width);
   EXPECT_EQ(13, info.height);
   EXPECT_EQ(GetParam().bits_per_pixel, info.bits_per_pixel);
+  EXPECT_EQ(static_cast<int32_t>(png.size()), info.data_bytes);
   rgba.resize(expected.size());
   EXPECT_EQ(expected, rgba);
 }
@@ -187,6 +188,16 @@ TEST_F(PngRefusalTest, NotPngOrNoRoom) {
   EXPECT_EQ(kPngNotPng, Decode(std::vector<uint8_t>(png_.begin(), png_.begin() + 7)));
   EXPECT_EQ(kPngNoRoom, Decode(png_, 20 * 13 * 4 - 1));
   EXPECT_EQ(kPngOk, Decode(png_, 20 * 13 * 4));
+}
+
+TEST_F(PngRefusalTest, DataBytesEndAtIendWhateverFollows) {
+  std::vector<uint8_t> followed = png_;
+  followed.insert(followed.end(), 300, 0xAB);  // the next image of the icon
+  ASSERT_EQ(kPngOk, Decode(followed));
+  EXPECT_EQ(static_cast<int32_t>(png_.size()), info_.data_bytes);
+  std::vector<uint8_t> no_end(png_.begin(), png_.end() - 12);  // IEND cut off
+  ASSERT_EQ(kPngOk, Decode(no_end));
+  EXPECT_EQ(static_cast<int32_t>(no_end.size()), info_.data_bytes);
 }
 
 TEST(PngDecode, Takes256By256) {
