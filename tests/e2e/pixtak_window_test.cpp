@@ -23,9 +23,9 @@ constexpr int kRecordBytes = 1028;
 constexpr int kDesktopWidth = 1600;
 constexpr int kDesktopHeight = 1200;
 
-// ASan's leak report would only list the X and SDL libraries' own
-// allocations held at exit.
-const char* const kNoLeakReport = "ASAN_OPTIONS=detect_leaks=0";
+// Leaks are checked in the programs under test, apart from what the desktop
+// libraries under SDL hold until the process ends.
+const std::string kLeakChecks = std::string("LSAN_OPTIONS=suppressions=") + LEAK_SUPPRESSIONS;
 
 struct Key {
   std::string name;        // as xdotool names it
@@ -160,7 +160,7 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
   RunningProgram pixtak;
   ASSERT_TRUE(pixtak.Start({PIXTAK_BINARY, Path("icon.ico")},
-                           {"DISPLAY=" + display.name(), "WAYLAND_DISPLAY", kNoLeakReport},
+                           {"DISPLAY=" + display.name(), "WAYLAND_DISPLAY", kLeakChecks},
                            Path("run"), Path("run-output")));
   const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
   ASSERT_FALSE(window.empty()) << "no window titled PIXTAK appeared";
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, PixtakWindow, ::testing::ValuesIn(Scenarios()),
 TEST_F(DesktopRun, WithoutADisplayPixtakEndsWithExitCode1AndNoOutput) {
   ASSERT_TRUE(WriteBytes(Path("icon.ico"), IconFileBytes({FaceImage()})));
   const RunResult run = RunProgram({PIXTAK_BINARY, "icon.ico"},
-                                   {"DISPLAY", "WAYLAND_DISPLAY", kNoLeakReport}, dir_,
+                                   {"DISPLAY", "WAYLAND_DISPLAY", kLeakChecks}, dir_,
                                    kWaitSeconds);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exit_code, 1);
@@ -261,7 +261,7 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
   ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
   RunningProgram probe;
   ASSERT_TRUE(probe.Start({KEY_PROBE_BINARY, std::to_string(count)},
-                          {"DISPLAY=" + display.name(), kNoLeakReport}, dir_, Path("codes")));
+                          {"DISPLAY=" + display.name(), kLeakChecks}, dir_, Path("codes")));
   const std::string window = FindWindow(display.name(), "PIXTAK", probe, kWaitSeconds);
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(SendKeys(display.name(), window, names, true));
@@ -286,7 +286,7 @@ TEST_F(DesktopRun, WindowScalesByTheWholeFactorTheDesktopHasRoomFor) {
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(c.width, c.height));
     RunningProgram probe;
-    ASSERT_TRUE(probe.Start({KEY_PROBE_BINARY, "1"}, {"DISPLAY=" + display.name(), kNoLeakReport},
+    ASSERT_TRUE(probe.Start({KEY_PROBE_BINARY, "1"}, {"DISPLAY=" + display.name(), kLeakChecks},
                             dir_, Path("codes")));
     const std::string window = FindWindow(display.name(), "PIXTAK", probe, kWaitSeconds);
     ASSERT_FALSE(window.empty());
