@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""PIXTAK.EXE in DOSBox on a virtual X screen, against the Linux build.
+
+Every case runs twice: once through the Linux build's reference tool
+(pixtak_reference: the same importer on the software kit, writing the frame
+at every key wait) and once as PIXTAK.EXE in one DOSBox session shown on
+Xvfb. At each wait the DOSBox window is captured until it equals the
+reference frame, then the case's answer is typed into it. Afterwards the
+exit codes, the standard output (CR LF taken as LF) and "iconlib.xx" must
+be the same on both sides.
+
+    pixtak_dosbox.py --exe PIXTAK.EXE --reference pixtak_reference
+
+A mismatch keeps the frames that differ as PNG files and names their
+folder. Exit code 0 when every case agrees.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+
+import dosbox  # noqa: E402  (the DOS harness beside this folder)
+import icon_files  # noqa: E402
+
+FRAME_BYTES = 640 * 480 * 3
+WAIT_TIMEOUT = 30.0
+
+# Answers: the xdotool key name and the characters DOS delivers for it.
+YES = ("y", [121])
+YES_CAPITAL = ("Y", [89])
+NO = ("n", [110])
+F12 = ("F12", [0, 134])
+SPACE = ("space", [32])
+
+
+def fixtures(folder):
+    """Writes the icon files of the cases into folder."""
+    p = icon_files.pattern_image
+    mixed = icon_files.icon_file_bytes(
+        [p(32, 32, 4, 1), p(16, 16, 8, 2), p(48, 48, 1, 3)])
+    scaled = icon_files.icon_file_bytes(
+        [p(40, 40, 8, 4), p(64, 64, 4, 5), p(24, 24, 8, 6), p(33, 33, 1, 7)])
+    files = {
+        "MIXED.ICO": mixed,
+        "SCALED.ICO": scaled,
+        # Cut inside the third image's pixels: a read failure after two
+        # images were accepted.
+        "CUT.ICO": mixed[:len(mixed) - 200],
+    }
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as handle:
+            handle.write(data)
+
+
+# (name, pixtak arguments, answers at the waits, in order)
+CASES = [
+    ("no argument: the usage text", "", []),
+    ("three sizes answered y, n, Y", "MIXED.ICO", [YES, NO, YES_CAPITAL]),
+    # F12 answers the second image with 0 and the third with its scan code.
+    ("scaled images, F12 declines two", "SCALED.ICO", [YES, F12, YES]),
+    ("a file that cannot be opened", "NOFILE.ICO", [SPACE]),
+    ("a file cut short after two accepted images", "CUT.ICO",
+     [YES, YES_CAPITAL, SPACE]),
+]
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, **kwargs)
+
+
+def library(folder):
+    """The bytes of iconlib.xx in folder, whatever case DOS gave its name."""
+    for name in os.listdir(folder):
+        if name.lower() == "iconlib.xx":
+            with open(os.path.join(folder, name), "rb") as handle:
+                return handle.read()
+    return None
+
+
+def reference_runs(tool, work):
+    """Runs every case through the reference tool in one folder, so that
+    iconlib.xx grows across the cases as it does in DOSBox."""
+    folder = os.path.join(work, "linux")
+    os.mkdir(folder)
+    fixtures(folder)
+    results = []
+    for index, (_, arguments, answers) in enumerate(CASES):
+        frames = os.path.join(work, "frames-%d" % index)
+        os.mkdir(frames)
+        spec = "/".join(",".join(str(c) for c in codes)
+                        for _, codes in answers)
+        done = run([tool, frames, spec] + arguments.split(), cwd=folder)
+        expected = []
+        for wait in range(len(answers)):
+            with open(os.path.join(frames, "frame-%d.ppm" % wait), "rb") as f:
+                expected.append(f.read()[-FRAME_BYTES:])
+        results.append((done.returncode, done.stdout, expected))
+    return results, library(folder)
+
+
+def start_xvfb():
+    """A virtual X screen on a free display; (process, display name)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+         "-nolisten", "tcp"], pass_fds=(write_end,),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
+def find_window(deadline):
+    while time.time() < deadline:
+        found = run(["xdotool", "search", "--name", "DOSBox"]).stdout.split()
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    return None
+
+
+def capture(window):
+    shot = run(["import", "-window", window, "-depth", "8", "rgb:-"])
+    return shot.stdout if shot.returncode == 0 else b""
+
+
+def save_png(data, path):
+    subprocess.run(["convert", "-size", "640x480", "-depth", "8", "rgb:-",
+                    path], input=data, check=False)
+
+
+def differing_pixels(a, b):
+    if len(a) != len(b):
+        return -1
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def drive_dosbox(window, references, keep, failures, session_done):
+    """Answers every wait once the window shows its reference frame."""
+    for index, (name, _, answers) in enumerate(CASES):
+        for wait, (key, _) in enumerate(answers):
+            expected = references[index][2][wait]
+            deadline = time.time() + WAIT_TIMEOUT
+            shot = b""
+            while time.time() < deadline and not session_done.is_set():
+                shot = capture(window)
+                if shot == expected:
+                    break
+                time.sleep(0.2)
+            if shot != expected:
+                stem = os.path.join(keep, "case%d-wait%d" % (index, wait))
+                save_png(expected, stem + "-expected.png")
+                if len(shot) == FRAME_BYTES:
+                    save_png(shot, stem + "-dosbox.png")
+                failures.append("%s: wait %d shows another screen (%d pixels"
+                                " differ)" % (name, wait,
+                                              differing_pixels(shot, expected)))
+                if session_done.is_set():
+                    return
+            # Answered even after a mismatch, so that the run goes on to
+            # its end and the later cases are still compared.
+            run(["xdotool", "key", "--window", window, key])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
+    parser.add_argument("--reference", required=True,
+                        help="the Linux build's pixtak_reference")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="pixtak-dosbox-")
+    keep = os.path.join(work, "mismatches")
+    os.mkdir(keep)
+    failures = []
+    references, linux_library = reference_runs(
+        os.path.abspath(args.reference), work)
+
+    folder = os.path.join(work, "dos")
+    os.mkdir(folder)
+    fixtures(folder)
+    shutil.copy(args.exe, os.path.join(folder, "PIXTAK.EXE"))
+
+    server, display = start_xvfb()
+    os.environ["DISPLAY"] = display
+    session = dosbox.Session(
+        settings={"sdl": {"output": "surface", "windowresolution": "original"},
+                  "render": {"scaler": "none", "aspect": "false"}},
+        headless=False, timeout=300)
+    session.mount("D", folder)
+    steps = [session.run(("PIXTAK " + arguments).strip(), cwd="D:\\")
+             for _, arguments, _ in CASES]
+    session_done = threading.Event()
+    finished = []
+
+    def run_session():
+        finished.append(session.start())
+        session_done.set()
+
+    thread = threading.Thread(target=run_session)
+    thread.start()
+    try:
+        window = find_window(time.time() + 60)
+        if window is None:
+            failures.append("no DOSBox window appeared")
+        else:
+            drive_dosbox(window, references, keep, failures, session_done)
+        # The session ends DOSBox itself when its time is up.
+        thread.join()
+    finally:
+        server.terminate()
+        server.wait()
+
+    if finished and not finished[0]:
+        failures.append("the DOSBox session timed out")
+    for (name, _, _), step, (code, output, _) in zip(CASES, steps, references):
+        dos_output = (step.output() or b"").replace(b"\r\n", b"\n")
+        if step.exit_code() != code:
+            failures.append("%s: exit code %s under DOS, %s on Linux"
+                            % (name, step.exit_code(), code))
+        if dos_output != output:
+            failures.append("%s: output %r under DOS, %r on Linux"
+                            % (name, dos_output, output))
+    dos_library = library(folder)
+    if dos_library != linux_library:
+        failures.append("iconlib.xx differs: %s bytes under DOS, %s on Linux"
+                        % (None if dos_library is None else len(dos_library),
+                           None if linux_library is None
+                           else len(linux_library)))
+    session.close()
+
+    for failure in failures:
+        print("FAIL " + failure)
+    if failures and os.listdir(keep):
+        print("frames that differ are kept in " + keep)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+    if not failures:
+        print("pixtak in DOSBox: %d cases as on Linux, iconlib.xx %d bytes"
+              % (len(CASES), len(linux_library or b"")))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
