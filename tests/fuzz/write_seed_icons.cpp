@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
       {"24x24-1bit.ico", WriteIcon({Seed(24, 24, 1)})},
       {"32x32-8bit.ico", WriteIcon({Seed(32, 32, 8)})},
       {"48x48-4bit.ico", WriteIcon({Seed(48, 48, 4)})},
+      {"48x48-8bit.ico", WriteIcon({Seed(48, 48, 8)})},
+      {"64x64-1bit.ico", WriteIcon({Seed(64, 64, 1)})},
       {"three-images.ico", WriteIcon({Seed(16, 16, 1), Seed(32, 32, 4), Seed(24, 24, 4)})},
       {"trailing-bytes.ico", trailing},
   };
