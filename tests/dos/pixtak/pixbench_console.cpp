@@ -1,0 +1,19 @@
+// The benchmark's console: a key is always there, and it is 'n', so every
+// inspection screen is declined as soon as it is drawn. Counts the
+// questions answered, one per image shown.
+#include "platform/console.h"
+
+namespace {
+
+long g_answers;
+
+}  // namespace
+
+long PixbenchImagesShown(void) { return g_answers; }
+
+int ConsoleKeyAvailable(void) { return 1; }
+
+int ConsoleReadChar(void) {
+  ++g_answers;
+  return 'n';
+}
