@@ -222,15 +222,32 @@ INSTANTIATE_TEST_SUITE_P(Icons, PixtakWindow, ::testing::ValuesIn(Scenarios()),
                            return std::string(info.param.name);
                          });
 
-TEST_F(DesktopRun, WithoutADisplayPixtakEndsWithExitCode1AndNoOutput) {
+// Without a desktop to show the window on, pixtak finds no adapter: exit
+// code 1, nothing written, no library.
+TEST_F(DesktopRun, WithoutADesktopPixtakEndsWithExitCode1AndNoOutput) {
+  struct Case {
+    const char* what;
+    bool server;  // a virtual X server runs and DISPLAY names it
+    EnvChanges env;
+  };
   ASSERT_TRUE(WriteBytes(Path("icon.ico"), IconFileBytes({FaceImage()})));
-  const RunResult run = RunProgram({PIXTAK_BINARY, "icon.ico"},
-                                   {"DISPLAY", "WAYLAND_DISPLAY", kLeakChecks}, dir_,
-                                   kWaitSeconds);
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.output, "");
-  EXPECT_TRUE(ReadBytes(Path("iconlib.xx")).empty());
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(1024, 768));
+  for (const Case& c : {
+           Case{"neither DISPLAY nor WAYLAND_DISPLAY", false, {"DISPLAY", "WAYLAND_DISPLAY"}},
+           Case{"DISPLAY names no server", false, {"DISPLAY=:65000", "WAYLAND_DISPLAY"}},
+           Case{"SDL told to use no desktop driver", true, {"SDL_VIDEODRIVER=dummy"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    EnvChanges env = c.env;
+    env.push_back(kLeakChecks);
+    if (c.server) env.insert(env.begin(), "DISPLAY=" + display.name());
+    const RunResult run = RunProgram({PIXTAK_BINARY, "icon.ico"}, env, dir_, kWaitSeconds);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(ReadBytes(Path("iconlib.xx")).empty());
+  }
 }
 
 // Every key the console translates, typed in one go: each gives exactly its
@@ -245,7 +262,8 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
       {"Up", {0, 72}},       {"Down", {0, 80}},    {"Left", {0, 75}},
       {"Right", {0, 77}},    {"Home", {0, 71}},    {"End", {0, 79}},
       {"Prior", {0, 73}},    {"Next", {0, 81}},    {"Insert", {0, 82}},
-      {"Delete", {0, 83}},   {"n", {'n'}},
+      {"Delete", {0, 83}},   {"Caps_Lock", {}},    {"y", {'Y'}},
+      {"Caps_Lock", {}},     {"n", {'n'}},
   };
   std::vector<std::string> names;
   std::string expected;
