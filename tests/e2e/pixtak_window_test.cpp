@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -111,6 +112,7 @@ struct Scenario {
   bool close_at_last_wait;   // then the window is closed at one more wait
   int exit_code;
   int records;               // records the run leaves in "iconlib.xx"
+  const char* output;        // on standard output
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
@@ -147,7 +149,9 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   // What the software kit shows and leaves for the same answers.
   const std::string reference_dir = Path("reference");
   const std::string frames_dir = Path("frames");
-  ASSERT_EQ(system(("mkdir " + reference_dir + " " + frames_dir + " " + Path("run")).c_str()), 0);
+  for (const std::string& sub : {reference_dir, frames_dir, Path("run")}) {
+    ASSERT_TRUE(std::filesystem::create_directory(sub)) << sub;
+  }
   const RunResult reference =
       RunProgram({REFERENCE_BINARY, frames_dir, AnswerScript(scenario.answers), Path("icon.ico")},
                  {}, reference_dir, kWaitSeconds);
@@ -167,11 +171,9 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
 
   for (size_t wait = 0; wait < waits; ++wait) {
     Picture frame;
-    ASSERT_TRUE(ParsePpm(RunProgram({"cat", frames_dir + "/frame-" + std::to_string(wait) +
-                                                ".ppm"},
-                                    {}, "", 10)
-                             .output,
-                         &frame));
+    const std::vector<uint8_t> frame_file =
+        ReadBytes(frames_dir + "/frame-" + std::to_string(wait) + ".ppm");
+    ASSERT_TRUE(ParsePpm(std::string(frame_file.begin(), frame_file.end()), &frame));
     Picture seen;
     ASSERT_TRUE(WindowComesToShow(display.name(), window, frame, 2, &seen))
         << "at wait " << wait;
@@ -185,7 +187,9 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   }
   EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), scenario.exit_code);
 
-  EXPECT_EQ(RunProgram({"cat", Path("run-output")}, {}, "", 10).output, reference.output);
+  const std::vector<uint8_t> output = ReadBytes(Path("run-output"));
+  EXPECT_EQ(std::string(output.begin(), output.end()), scenario.output);
+  EXPECT_EQ(reference.output, scenario.output);
   const std::vector<uint8_t> library = ReadBytes(Path("run/iconlib.xx"));
   EXPECT_EQ(library, ReadBytes(reference_dir + "/iconlib.xx"));
   ASSERT_EQ(library.size(), static_cast<size_t>(scenario.records) * kRecordBytes);
@@ -204,16 +208,17 @@ std::vector<Scenario> Scenarios() {
   return {
       // Lower and upper case answer alike; the 16x16 and 48x48 images are
       // shown scaled while their lines give the stored sizes.
-      {"YesNoYes", {face, small, large}, 0, {kLowerY, kUpperN, kUpperY}, false, 0, 2},
+      {"YesNoYes", {face, small, large}, 0, {kLowerY, kUpperN, kUpperY}, false, 0, 2, ""},
       // F1 is two characters: the first question takes 0, the second finds
       // 59 waiting and declines without showing a wait, the third is asked.
-      {"FunctionKeyAnswersTwoQuestions", {face, small, mono}, 0, {kF1, kLowerY}, false, 0, 1},
+      {"FunctionKeyAnswersTwoQuestions", {face, small, mono}, 0, {kF1, kLowerY}, false, 0, 1, ""},
       // The second image is cut short: its message, "Press any key..." and
       // one more wait.
-      {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, false, 1, 1},
+      {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, false, 1, 1,
+       "Cannot read and-table."},
       // Closing the window at the second question ends the run at once
       // without the record of the image on screen.
-      {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, true, 1, 1},
+      {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, true, 1, 1, ""},
   };
 }
 
@@ -284,7 +289,8 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(SendKeys(display.name(), window, names, true));
   EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
-  EXPECT_EQ(RunProgram({"cat", Path("codes")}, {}, "", 10).output, expected);
+  const std::vector<uint8_t> codes = ReadBytes(Path("codes"));
+  EXPECT_EQ(std::string(codes.begin(), codes.end()), expected);
 }
 
 // The window takes the largest whole factor that the desktop has room for,
