@@ -65,3 +65,15 @@ def icon_file_bytes(images):
     for body in bodies:
         out += body
     return bytes(out)
+
+
+def image_offset(data, index):
+    """dwImageOffset of directory entry index in the icon file data."""
+    return struct.unpack_from("<I", data, 6 + 16 * index + 12)[0]
+
+
+def with_bit_count(data, index, bits):
+    """data with biBitCount of image index changed to bits."""
+    out = bytearray(data)
+    struct.pack_into("<H", out, image_offset(data, index) + 14, bits)
+    return bytes(out)

@@ -49,27 +49,47 @@ def fixtures(folder):
         [p(32, 32, 4, 1), p(16, 16, 8, 2), p(48, 48, 1, 3)])
     scaled = icon_files.icon_file_bytes(
         [p(40, 40, 8, 4), p(64, 64, 4, 5), p(24, 24, 8, 6), p(33, 33, 1, 7)])
+    big = icon_files.icon_file_bytes([p(32, 32, 4, 8), p(128, 128, 4, 9)])
     files = {
         "MIXED.ICO": mixed,
         "SCALED.ICO": scaled,
         # Cut inside the third image's pixels: a read failure after two
         # images were accepted.
         "CUT.ICO": mixed[:len(mixed) - 200],
+        # 8 KB of pixel bytes in the second image: more than the DOS build
+        # holds, refused after the first image.
+        "BIG.ICO": big,
+        # Its stand-in on Linux, of the same length: the big image claims 3
+        # bits per pixel, which fails at the same step with the same screen
+        # whether or not the Linux build holds the big image.
+        "BIG3BITS.ICO": icon_files.with_bit_count(big, 1, 3),
     }
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(data)
 
 
-# (name, pixtak arguments, answers at the waits, in order)
+def case(name, arguments, answers, linux_arguments=None, dos_output=None):
+    """One run of pixtak: its arguments, the answers at its waits in order;
+    optionally other arguments for the Linux side and the exact output
+    expected under DOS in place of the Linux side's."""
+    return {"name": name, "arguments": arguments, "answers": answers,
+            "linux_arguments": (arguments if linux_arguments is None
+                                else linux_arguments),
+            "dos_output": dos_output}
+
+
 CASES = [
-    ("no argument: the usage text", "", []),
-    ("three sizes answered y, n, Y", "MIXED.ICO", [YES, NO, YES_CAPITAL]),
+    case("no argument: the usage text", "", []),
+    case("three sizes answered y, n, Y", "MIXED.ICO", [YES, NO, YES_CAPITAL]),
     # F12 answers the second image with 0 and the third with its scan code.
-    ("scaled images, F12 declines two", "SCALED.ICO", [YES, F12, YES]),
-    ("a file that cannot be opened", "NOFILE.ICO", [SPACE]),
-    ("a file cut short after two accepted images", "CUT.ICO",
-     [YES, YES_CAPITAL, SPACE]),
+    case("scaled images, F12 declines two", "SCALED.ICO", [YES, F12, YES]),
+    case("a file that cannot be opened", "NOFILE.ICO", [SPACE]),
+    case("a file cut short after two accepted images", "CUT.ICO",
+         [YES, YES_CAPITAL, SPACE]),
+    case("an image larger than the DOS build holds", "BIG.ICO", [YES, SPACE],
+         linux_arguments="BIG3BITS.ICO",
+         dos_output=b"Cannot import an image of 128 x 128 pixels."),
 ]
 
 
@@ -94,12 +114,14 @@ def reference_runs(tool, work):
     os.mkdir(folder)
     fixtures(folder)
     results = []
-    for index, (_, arguments, answers) in enumerate(CASES):
+    for index, test in enumerate(CASES):
+        answers = test["answers"]
         frames = os.path.join(work, "frames-%d" % index)
         os.mkdir(frames)
         spec = "/".join(",".join(str(c) for c in codes)
                         for _, codes in answers)
-        done = run([tool, frames, spec] + arguments.split(), cwd=folder)
+        done = run([tool, frames, spec] + test["linux_arguments"].split(),
+                   cwd=folder)
         expected = []
         for wait in range(len(answers)):
             with open(os.path.join(frames, "frame-%d.ppm" % wait), "rb") as f:
@@ -151,8 +173,9 @@ def differing_pixels(a, b):
 
 def drive_dosbox(window, references, keep, failures, session_done):
     """Answers every wait once the window shows its reference frame."""
-    for index, (name, _, answers) in enumerate(CASES):
-        for wait, (key, _) in enumerate(answers):
+    for index, test in enumerate(CASES):
+        name = test["name"]
+        for wait, (key, _) in enumerate(test["answers"]):
             expected = references[index][2][wait]
             deadline = time.time() + WAIT_TIMEOUT
             shot = b""
@@ -202,8 +225,8 @@ def main():
                   "render": {"scaler": "none", "aspect": "false"}},
         headless=False, timeout=300)
     session.mount("D", folder)
-    steps = [session.run(("PIXTAK " + arguments).strip(), cwd="D:\\")
-             for _, arguments, _ in CASES]
+    steps = [session.run(("PIXTAK " + test["arguments"]).strip(), cwd="D:\\")
+             for test in CASES]
     session_done = threading.Event()
     finished = []
 
@@ -227,7 +250,10 @@ def main():
 
     if finished and not finished[0]:
         failures.append("the DOSBox session timed out")
-    for (name, _, _), step, (code, output, _) in zip(CASES, steps, references):
+    for test, step, (code, output, _) in zip(CASES, steps, references):
+        name = test["name"]
+        if test["dos_output"] is not None:
+            output = test["dos_output"]
         dos_output = (step.output() or b"").replace(b"\r\n", b"\n")
         if step.exit_code() != code:
             failures.append("%s: exit code %s under DOS, %s on Linux"
