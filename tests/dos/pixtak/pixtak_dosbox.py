@@ -199,6 +199,29 @@ def drive_dosbox(window, references, keep, failures, session_done):
             run(["xdotool", "key", "--window", window, key])
 
 
+def runs_without_vesa(exe, work):
+    """On adapters without a VESA BIOS PIXTAK ends at once: exit code 1, no
+    output, no library. Headless, as nothing is drawn."""
+    failures = []
+    for machine in ("vgaonly", "svga_et4000"):
+        folder = os.path.join(work, machine)
+        os.mkdir(folder)
+        fixtures(folder)
+        shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
+        session = dosbox.Session(settings={"dosbox": {"machine": machine}},
+                                 timeout=60)
+        session.mount("D", folder)
+        step = session.run("PIXTAK MIXED.ICO", cwd="D:\\")
+        finished = session.start()
+        result = (finished, step.exit_code(), step.output(), library(folder))
+        session.close()
+        if result != (True, 1, b"", None):
+            failures.append("machine=%s: finished, exit code, output, library"
+                            " %r; expected (True, 1, b'', None)"
+                            % (machine, result))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
@@ -261,6 +284,7 @@ def main():
         if dos_output != output:
             failures.append("%s: output %r under DOS, %r on Linux"
                             % (name, dos_output, output))
+    failures.extend(runs_without_vesa(args.exe, work))
     dos_library = library(folder)
     if dos_library != linux_library:
         failures.append("iconlib.xx differs: %s bytes under DOS, %s on Linux"
@@ -276,8 +300,8 @@ def main():
     else:
         shutil.rmtree(work, ignore_errors=True)
     if not failures:
-        print("pixtak in DOSBox: %d cases as on Linux, iconlib.xx %d bytes"
-              % (len(CASES), len(linux_library or b"")))
+        print("pixtak in DOSBox: %d cases as on Linux, iconlib.xx %d bytes;"
+              " no VESA BIOS, no run" % (len(CASES), len(linux_library or b"")))
     return 1 if failures else 0
 
 
