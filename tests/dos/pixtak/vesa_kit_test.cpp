@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const size_t kFrameBytes = 640 * 480;
@@ -28,7 +30,8 @@ const std::vector<uint8_t>& SoftFrames() {
                                 ("vesa_kit_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string file = (dir / "soft.frames").string();
-    std::string command = std::string(SOFT_KIT_FRAMES) + " " + file;
+    std::string command =
+        "\"" + std::string(SOFT_KIT_FRAMES) + "\" \"" + file + "\"";
     std::vector<uint8_t> bytes;
     if (std::system(command.c_str()) == 0) {
       std::ifstream in(file, std::ios::binary);
