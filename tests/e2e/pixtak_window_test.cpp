@@ -294,8 +294,9 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
 }
 
 // The window takes the largest whole factor that the desktop has room for,
-// title bar included, and shows each six-bit register level v as the
-// eight-bit level (v << 2) | (v >> 4).
+// title bar included, shows each six-bit register level v as the eight-bit
+// level (v << 2) | (v >> 4), and is brought up to date when the program
+// waits for a key (the probe's colour was never presented).
 TEST_F(DesktopRun, WindowScalesByTheWholeFactorTheDesktopHasRoomFor) {
   struct Case {
     int width, height, scale;
