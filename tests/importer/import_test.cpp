@@ -185,9 +185,16 @@ TEST_F(ImportTest, AnswersChooseWhichImagesAreAppendedBehindEarlierRuns) {
 
 TEST_F(ImportTest, DeclinedImagesAppendNothing) {
   TestImage image = PatternImage(32, 32, 8);
-  EXPECT_EQ(Run(WriteIcon({image, image, image}), std::string("n\r\0", 3)), 0);
+  EXPECT_EQ(Run(WriteIcon({image, image, image}), std::string("n\r\x1b", 3)), 0);
   struct stat st;
   EXPECT_NE(stat(kLibrary, &st), 0);
+}
+
+TEST_F(ImportTest, EachQuestionTakesOneCharacterOfAFunctionKey) {
+  // F1 arrives as 0, then ';': it declines two images; 'y' takes the third.
+  TestImage image = PatternImage(16, 16, 4);
+  EXPECT_EQ(Run(WriteIcon({image, image, image}), std::string("\0;y", 3)), 0);
+  EXPECT_EQ(ReadFileBytes(kLibrary), ExpectedRecord(image));
 }
 
 TEST_F(ImportTest, BytesAfterTheImageSwapTheEndOfFileLineColours) {
