@@ -1,5 +1,8 @@
 // Where the software screen is shown on Linux: a desktop window, or nothing
-// at all in tests. The software graphics kit calls these; the tools never do.
+// at all in tests. The software graphics kit opens and closes it with the
+// graphics mode; the console presents the frame whenever the program waits
+// for a key, which is the only time the user needs to see it. The tools
+// never call these.
 #ifndef PLATFORM_DISPLAY_H
 #define PLATFORM_DISPLAY_H
 

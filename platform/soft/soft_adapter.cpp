@@ -26,7 +26,6 @@ int SetMode640x480(void) {
   if (!DisplayOpen()) return 0;
   memset(g_screen.pixels, 0, sizeof g_screen.pixels);
   g_screen.graphics_mode = 1;
-  DisplayPresent();
   return 1;
 }
 
@@ -43,6 +42,5 @@ int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
           (uint8_t)(rgb[3 * entry + component] & 0x3F);
     }
   }
-  DisplayPresent();
   return 1;
 }

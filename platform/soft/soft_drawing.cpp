@@ -8,7 +8,6 @@
 #include "importer/graphics_kit.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
-#include "platform/display.h"
 #include "platform/soft_screen.h"
 
 #include <cstring>
@@ -55,7 +54,6 @@ void DrawGlyph(int16_t mode, uint8_t foreground, uint8_t background,
 
 void FillDisplay(uint8_t colour) {
   memset(SoftScreenState()->pixels, colour, sizeof SoftScreenState()->pixels);
-  DisplayPresent();
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {
@@ -94,7 +92,6 @@ void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
       PlotPixel(mode, pixel[column], (long)x + column, (long)y + row);
     }
   }
-  DisplayPresent();
 }
 
 void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
@@ -110,7 +107,6 @@ void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
   if (bottom != top) DrawRow(mode, colour, left, right, bottom);
   DrawColumn(mode, colour, left, top + 1, bottom - 1);
   if (right != left) DrawColumn(mode, colour, right, top + 1, bottom - 1);
-  DisplayPresent();
 }
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
@@ -120,5 +116,4 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
     DrawGlyph(mode, foreground, background, (unsigned char)text[i],
               (long)x + i * kGlyphWidth, y);
   }
-  DisplayPresent();
 }

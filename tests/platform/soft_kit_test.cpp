@@ -340,15 +340,19 @@ TEST(SoftKitAdapter, ModeFailsWhenTheDisplayCannotOpen) {
   EXPECT_EQ(0x77, SoftScreenState()->pixels[0][0]);
 }
 
-// A window shows the frame only when told: every finished shape tells it.
-TEST_F(SoftKit, ShapesAreShownWhenDrawn) {
+// Drawing only changes the frame: the window is brought up to date when the
+// program waits for a key, so no operation may hold drawing up by presenting.
+TEST_F(SoftKit, DrawingNeverPresentsTheFrame) {
   uint8_t block[kBlockHeaderBytes + 1] = {0, 0, 0, 0, 1};
+  uint8_t rgb[3] = {1, 2, 3};
   int presents = NullDisplayGetCounts().presents;
+  SetPalette(rgb, 0, 0);
   FillDisplay(3);
+  DrawPoint(kModeSet, 1, 1, 1);
   PutBlock(kModeSet, 0, 0, block);
   DrawBox(kModeSet, 1, 0, 0, 5, 5);
   DrawText(kModeSet, 1, 2, "x", 0, 0);
-  EXPECT_EQ(presents + 4, NullDisplayGetCounts().presents);
+  EXPECT_EQ(presents, NullDisplayGetCounts().presents);
 }
 
 }  // namespace
