@@ -118,9 +118,9 @@ def reference_runs(tool, work):
         answers = test["answers"]
         frames = os.path.join(work, "frames-%d" % index)
         os.mkdir(frames)
-        spec = "/".join(",".join(str(c) for c in codes)
+        key_script = "/".join(",".join(str(c) for c in codes)
                         for _, codes in answers)
-        done = run([tool, frames, spec] + test["linux_arguments"].split(),
+        done = run([tool, frames, key_script] + test["linux_arguments"].split(),
                    cwd=folder)
         expected = []
         for wait in range(len(answers)):
