@@ -1,5 +1,7 @@
 #include "importer/fixed_palette.h"
 
+#include "importer/true_colour.h"
+
 #include "importer/graphics_kit.h"
 
 enum { kRampLength = 32 };
@@ -69,9 +71,29 @@ static uint16_t ReducePixel(const IconImage* image, const uint8_t* row, int x) {
   return ReduceQuad(&image->colour_table[row[x]]);
 }
 
+// 16-, 24- and 32-bit rows reduce pixel by pixel; a 32-bit image with any
+// alpha then takes its mask from the alpha instead of the stored one.
+static void ReduceTrueColour(IconImage* image) {
+  int32_t bits = image->info.biBitCount;
+  ReduceTrueColourRows(image->xor_bytes, image->xor_count, bits, image->width, image->height,
+                       image->pixels, kPixelRoom);
+  if (bits == 32 && HasAlpha(image->xor_bytes, image->xor_count, image->width, image->height))
+    ApplyAlphaMask(image->xor_bytes, image->xor_count, image->width, image->height,
+                   image->pixels, kPixelRoom, image->and_bytes, kAndRoom);
+}
+
 void ReduceColours(IconImage* image) {
-  int width = image->entry.bWidth;
-  int height = image->entry.bHeight;
+  if (image->png) {
+    ReduceRgbaImage(image->xor_bytes, image->xor_count, image->width, image->height,
+                    image->pixels, kPixelRoom, image->and_bytes, kAndRoom);
+    return;
+  }
+  if (image->colour_count == 0) {
+    ReduceTrueColour(image);
+    return;
+  }
+  int width = image->width;
+  int height = image->height;
   for (int r = 0; r < height; r++) {
     const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
     for (int x = 0; x < width; x++) {

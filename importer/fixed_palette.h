@@ -33,7 +33,10 @@ uint8_t ReduceQuad(const RGBQUAD* quad);
 // the bottom, the fill at the end of each stored XOR row skipped. A 1-bit
 // pixel is black (0) or white (63) whatever the colour table says; 4- and
 // 8-bit pixels are the reductions of their colour table entries. The stored
-// rows are whole, so every pixel of the image has its data.
+// rows are whole, so every pixel of the image has its data. 16-, 24- and
+// 32-bit pixels and the RGBA pixels of a PNG image are reduced by the same
+// top-two-bits rule (importer/true_colour.h); a 32-bit image with any alpha
+// and every PNG image also get their mask from the alpha.
 void ReduceColours(IconImage* image);
 
 #endif

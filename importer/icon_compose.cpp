@@ -16,9 +16,9 @@ void DrawMaskByte(uint8_t byte, int16_t column, int16_t y) {
 }
 
 static void DrawMask(const IconImage* image) {
-  int16_t height = image->entry.bHeight;
+  int16_t height = image->height;
   int16_t stride = image->and_row_bytes;
-  int16_t j = 0;
+  int32_t j = 0;
   for (int16_t r = 0; r < height; r++) {
     for (int16_t column = 0; column < stride; column++) {
       DrawMaskByte(image->and_bytes[j], column, static_cast<int16_t>(height - 1 - r));
@@ -28,9 +28,9 @@ static void DrawMask(const IconImage* image) {
 }
 
 static void DrawXorPixels(const IconImage* image) {
-  int16_t width = image->entry.bWidth;
-  int16_t height = image->entry.bHeight;
-  int16_t p = 0;
+  int16_t width = image->width;
+  int16_t height = image->height;
+  int32_t p = 0;
   for (int16_t r = 0; r < height; r++) {
     for (int16_t x = 0; x < width; x++) {
       DrawPoint(kModeXor, static_cast<uint8_t>(image->pixels[p] & 0xFF), x,

@@ -2,8 +2,11 @@
 
 #include "importer/little_endian.h"
 #include "importer/message.h"
+#include "importer/true_colour.h"
+#include "platform/png_image.h"
 
 #include <cstdio>
+#include <cstring>
 
 void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir) {
   dir->idReserved = ReadLe16(bytes + 0);
@@ -85,16 +88,18 @@ static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
   return 1;
 }
 
+int16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
 int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info) {
   int32_t bits = info->biBitCount;
-  int32_t width = entry->bWidth;
-  int32_t height = entry->bHeight;
-  if (bits != 1 && bits != 4 && bits != 8) {
+  int32_t width = EntrySide(entry->bWidth);
+  int32_t height = EntrySide(entry->bHeight);
+  if (bits != 1 && bits != 4 && bits != 8 && !IsTrueColourDepth(bits)) {
     printf("Cannot import an image of %d bits per pixel.", static_cast<int>(bits));
     fflush(stdout);
     return 0;
   }
-  if (width == 0 || height == 0 || width * height > kPixelRoom ||
+  if (width > kImageMaxSide || height > kImageMaxSide || width * height > kPixelRoom ||
       XorRowBytes(width, bits) * height > kXorRoom ||
       AndRowBytes(width) * height > kAndRoom) {
     printf("Cannot import an image of %d x %d pixels.", static_cast<int>(width),
@@ -108,6 +113,7 @@ int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info)
 static int16_t ColourCount(int16_t bit_count) {
   if (bit_count == 1) return 2;
   if (bit_count == 4) return 16;
+  if (IsTrueColourDepth(bit_count)) return 0;
   return 256;
 }
 
@@ -136,6 +142,98 @@ static void NoteReadPosition(FILE* file, IconImage* image) {
   if (position >= 0) fseek(file, position, SEEK_SET);
 }
 
+// Why a PNG-compressed image cannot be taken, in the words of the other
+// read failures.
+static void WritePngFailure(int result) {
+  switch (result) {
+    case kPngBadHeader:
+      WriteMessage("Cannot read PNG image: its header is invalid.");
+      break;
+    case kPngTooLarge:
+    case kPngNoRoom:
+      printf("Cannot import a PNG image larger than %d x %d pixels.",
+             static_cast<int>(kImageMaxSide), static_cast<int>(kImageMaxSide));
+      fflush(stdout);
+      break;
+    case kPngTruncated:
+      WriteMessage("Cannot read PNG image: the data ends early.");
+      break;
+    case kPngUnsupported:
+      WriteMessage("Cannot import PNG-compressed images in this version.");
+      break;
+    default:
+      WriteMessage("Cannot read PNG image: the data is corrupt.");
+      break;
+  }
+}
+
+// A PNG entry is taken whole from its offset, as far as the file or the
+// room goes, and decoded into RGBA rows in the XOR room; the stream is
+// then put just behind the PNG's end.
+static int ReadPngImage(FILE* file, IconImage* image) {
+  fseek(file, image->entry.dwImageOffset, SEEK_SET);
+  size_t got = fread(image->png_bytes, 1, kPngDataRoom, file);
+  PngImageInfo png;
+  int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
+                              kXorRoom, &png);
+  if (result == kPngTruncated && got == static_cast<size_t>(kPngDataRoom)) {
+    printf("Cannot import a PNG image of more than %ld bytes.", static_cast<long>(kPngDataRoom));
+    fflush(stdout);
+    return 0;
+  }
+  if (result == kPngOk && (png.width > kImageMaxSide || png.height > kImageMaxSide))
+    result = kPngTooLarge;
+  if (result != kPngOk) {
+    WritePngFailure(result);
+    return 0;
+  }
+  // The header lines show what the PNG tells; the rest of the info header
+  // has no counterpart and stays 0.
+  memset(&image->info, 0, sizeof image->info);
+  image->info.biWidth = png.width;
+  image->info.biHeight = png.height;
+  image->info.biBitCount = png.bits_per_pixel;
+  image->png = 1;
+  image->width = static_cast<int16_t>(png.width);
+  image->height = static_cast<int16_t>(png.height);
+  image->colour_count = 0;
+  image->xor_row_bytes = static_cast<int16_t>(4 * png.width);
+  image->xor_count = image->xor_row_bytes * png.height;
+  image->and_row_bytes = static_cast<int16_t>(AndRowBytes(png.width));
+  image->and_count = static_cast<int16_t>(image->and_row_bytes * png.height);
+  fseek(file, image->entry.dwImageOffset + png.data_bytes, SEEK_SET);
+  return 1;
+}
+
+static int ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) {
+  DecodeInfoHeader(header, &image->info);
+  if (!CheckImageSupported(&image->entry, &image->info)) return 0;
+  image->png = 0;
+  image->width = EntrySide(image->entry.bWidth);
+  image->height = EntrySide(image->entry.bHeight);
+
+  image->colour_count = ColourCount(image->info.biBitCount);
+  if (!ReadColourTable(file, image)) return 0;
+
+  int32_t height = image->height;
+  image->xor_row_bytes =
+      static_cast<int16_t>(XorRowBytes(image->width, image->info.biBitCount));
+  image->xor_count = image->xor_row_bytes * height;
+  if (fread(image->xor_bytes, 1, static_cast<size_t>(image->xor_count), file) !=
+      static_cast<size_t>(image->xor_count)) {
+    WriteMessage("Cannot read xor-table.");
+    return 0;
+  }
+  image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->width));
+  image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
+  if (fread(image->and_bytes, 1, image->and_count, file) !=
+      static_cast<size_t>(image->and_count)) {
+    WriteMessage("Cannot read and-table.");
+    return 0;
+  }
+  return 1;
+}
+
 int ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   uint8_t bytes[kInfoHeaderBytes];
   if (!ReadDirectoryEntry(file, index, &image->entry)) return 0;
@@ -145,28 +243,9 @@ int ReadIconImage(FILE* file, int16_t index, IconImage* image) {
     WriteMessage("Cannot read bitmapinfoheader.");
     return 0;
   }
-  DecodeInfoHeader(bytes, &image->info);
-  if (!CheckImageSupported(&image->entry, &image->info)) return 0;
-
-  image->colour_count = ColourCount(image->info.biBitCount);
-  if (!ReadColourTable(file, image)) return 0;
-
-  int32_t height = image->entry.bHeight;
-  image->xor_row_bytes =
-      static_cast<int16_t>(XorRowBytes(image->entry.bWidth, image->info.biBitCount));
-  image->xor_count = static_cast<int16_t>(image->xor_row_bytes * height);
-  if (fread(image->xor_bytes, 1, image->xor_count, file) !=
-      static_cast<size_t>(image->xor_count)) {
-    WriteMessage("Cannot read xor-table.");
-    return 0;
-  }
-  image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->entry.bWidth));
-  image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
-  if (fread(image->and_bytes, 1, image->and_count, file) !=
-      static_cast<size_t>(image->and_count)) {
-    WriteMessage("Cannot read and-table.");
-    return 0;
-  }
+  int read = IsPngSignature(bytes) ? ReadPngImage(file, image)
+                                   : ReadBitmapImage(file, bytes, image);
+  if (!read) return 0;
   NoteReadPosition(file, image);
   return 1;
 }

@@ -11,8 +11,15 @@
 // Every stored row of both bitmaps is filled up to whole 32-bit words, and
 // the reader takes the rows with that fill, so a row of W pixels at b bits
 // is ((W*b + 31) / 32) * 4 bytes in the XOR bitmap and ((W + 31) / 32) * 4
-// in the mask. The image's size is bWidth x bHeight of its directory entry;
-// its depth is biBitCount of its info header.
+// in the mask. The image's size is bWidth x bHeight of its directory entry,
+// a 0 standing for 256; its depth is biBitCount of its info header, whatever
+// the entry's wBitCount says. 16-, 24- and 32-bit images have no colour
+// table.
+//
+// A PNG-compressed image has the 8-byte PNG signature where the info header
+// would begin. Its size and depth come from the PNG; it has no colour
+// table, XOR rows or AND mask of its own: the reader decodes it into RGBA
+// pixels in the XOR room, and the reduction makes the mask from its alpha.
 //
 // The directory is read whole and checked once by ReadIconDirectory; each
 // entry is fetched again from the file when its image is read, so any
@@ -20,6 +27,8 @@
 // the depths 1, 4 and 8 do not cover are refused by CheckImageSupported.
 #ifndef IMPORTER_ICON_FILE_H
 #define IMPORTER_ICON_FILE_H
+
+#include "platform/image_limits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +39,9 @@ enum {
   kInfoHeaderBytes = 40,
   kRgbQuadBytes = 4,
   kColourTableRoom = 256,
-  kXorRoom = 4096,
-  kAndRoom = 512,
-  kPixelRoom = 4096
+  kXorRoom = kImageXorRoom,
+  kAndRoom = kImageAndRoom,
+  kPixelRoom = kImagePixelRoom
 };
 
 struct ICONDIR {
@@ -76,12 +85,15 @@ struct RGBQUAD {
 // One image of the icon file, overwritten image by image.
 struct IconImage {
   ICONDIRENTRY entry;  // the image's directory entry
-  BITMAPINFOHEADER info;
-  int16_t colour_count;  // 2, 16 or 256
+  BITMAPINFOHEADER info;  // of a PNG image: its width, height and depth only
+  int16_t width;   // the image's size: bWidth and bHeight, 0 being 256,
+  int16_t height;  // or the PNG's own
+  int16_t png;     // nonzero for a PNG-compressed image
+  int16_t colour_count;  // 2, 16 or 256; 0 for 16, 24 and 32 bits and PNG
   RGBQUAD colour_table[kColourTableRoom];
-  int16_t xor_row_bytes;  // one stored XOR row, fill included
-  int16_t xor_count;      // xor_row_bytes * height
-  uint8_t xor_bytes[kXorRoom];
+  int16_t xor_row_bytes;  // one stored XOR row, fill included (PNG: 4 * width)
+  int32_t xor_count;      // xor_row_bytes * height
+  uint8_t xor_bytes[kXorRoom];  // stored XOR rows, or a PNG's RGBA rows
   int16_t and_row_bytes;  // one stored mask row, fill included
   int16_t and_count;      // and_row_bytes * height
   uint8_t and_bytes[kAndRoom];
@@ -89,6 +101,7 @@ struct IconImage {
   int32_t file_size;
   // Palette indices 0..63, width entries per row, the bottom row first.
   uint16_t pixels[kPixelRoom];
+  uint8_t png_bytes[kPngDataRoom];  // a PNG entry as stored
 };
 
 void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
@@ -107,9 +120,12 @@ int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
 // stream at the read position. 1 on success, 0 after its message.
 int ReadIconImage(FILE* file, int16_t index, IconImage* image);
 
-// 1 when the image is one the import can take: 1, 4 or 8 bits per pixel,
-// at least 1x1, at most 4096 pixels, and its rows within the XOR and AND
-// rooms. Otherwise writes why and gives 0.
+// The image side an entry's byte gives: 0 stands for 256.
+int16_t EntrySide(uint8_t stored);
+
+// 1 when the bitmap image is one the import can take: 1, 4, 8, 16, 24 or
+// 32 bits per pixel, at most kImageMaxSide on either side, and its rows
+// within the XOR and AND rooms. Otherwise writes why and gives 0.
 int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info);
 
 #endif

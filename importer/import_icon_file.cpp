@@ -22,7 +22,7 @@ static int ImportImage(FILE* file, int16_t index, const ICONDIR* dir, uint8_t* r
   if (!ReadIconImage(file, index, &g_image)) return 0;
   ReduceColours(&g_image);
   ComposeIcon(&g_image);
-  if (!CaptureIcon(g_image.entry.bWidth, g_image.entry.bHeight, record)) return 0;
+  if (!CaptureIcon(g_image.width, g_image.height, record)) return 0;
   return InspectIcon(record, dir, &g_image);
 }
 

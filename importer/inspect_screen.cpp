@@ -37,7 +37,7 @@ static void DrawEntryLines(const ICONDIR* dir, const ICONDIRENTRY* entry) {
   DrawLine(line, 10, 115);
 }
 
-static void DrawInfoLines(const BITMAPINFOHEADER* info) {
+static void DrawInfoLines(const BITMAPINFOHEADER* info, int png) {
   char line[kLineRoom];
   sprintf(line, "Size of bitmapinfoheader: %ld", static_cast<long>(info->biSize));
   DrawLine(line, 10, 130);
@@ -48,9 +48,13 @@ static void DrawInfoLines(const BITMAPINFOHEADER* info) {
   DrawLine(line, 10, 160);
   sprintf(line, "Bits per pixel: %d", static_cast<int>(info->biBitCount));
   DrawLine(line, 10, 175);
-  sprintf(line, "Type of compression: %ld   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)",
-          static_cast<long>(info->biCompression));
-  DrawLine(line, 10, 190);
+  if (png) {
+    DrawLine("PNG-compressed image.", 10, 190);
+  } else {
+    sprintf(line, "Type of compression: %ld   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)",
+            static_cast<long>(info->biCompression));
+    DrawLine(line, 10, 190);
+  }
   sprintf(line, "Size of the image: %ld", static_cast<long>(info->biSizeImage));
   DrawLine(line, 10, 205);
   sprintf(line, "Pixels per meter horizontally: %ld",
@@ -90,7 +94,7 @@ int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* imag
   PutBlock(kModeSet, 304, 304, record);
   DrawBox(kModeSet, kInk, 302, 302, 337, 337);
   DrawEntryLines(dir, &image->entry);
-  DrawInfoLines(&image->info);
+  DrawInfoLines(&image->info, image->png);
   DrawReadLines(image);
   DrawLine("Add this icon to the library? (Y/N)", 190, 350);
   int answer = ReadAnswer();

@@ -24,6 +24,8 @@ class ComposeTest : public ::testing::Test {
   void Shape(int width, int height) {
     image_->entry.bWidth = static_cast<uint8_t>(width);
     image_->entry.bHeight = static_cast<uint8_t>(height);
+    image_->width = static_cast<int16_t>(width);
+    image_->height = static_cast<int16_t>(height);
     image_->and_row_bytes = static_cast<int16_t>(AndRowBytes(width));
     image_->and_count = static_cast<int16_t>(image_->and_row_bytes * height);
   }

@@ -238,9 +238,9 @@ TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
     return std::vector<uint8_t>(good.begin(), good.begin() + length);
   };
   std::vector<uint8_t> refused_depth = good;
-  refused_depth[second_start + 14] = 32;
-  std::vector<uint8_t> refused_size = good;
-  refused_size[6 + 16] = 0;  // the second entry's bWidth: 256 in the format
+  refused_depth[second_start + 14] = 2;
+  std::vector<uint8_t> too_wide = good;
+  too_wide[6 + 16] = 0;  // the second entry's bWidth: 256, beyond its data
   struct Case {
     const char* name;
     std::vector<uint8_t> icon;
@@ -254,8 +254,8 @@ TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
       {"colour table", cut(table_start + 1022), "Cannot read colortable.", 1},
       {"xor", cut(xor_start + 255), "Cannot read xor-table.", 1},
       {"and", cut(and_start + 63), "Cannot read and-table.", 1},
-      {"depth", refused_depth, "Cannot import an image of 32 bits per pixel.", 1},
-      {"size", refused_size, "Cannot import an image of 0 x 16 pixels.", 1},
+      {"depth", refused_depth, "Cannot import an image of 2 bits per pixel.", 1},
+      {"width 0 is 256", too_wide, "Cannot read xor-table.", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

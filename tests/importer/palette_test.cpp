@@ -70,10 +70,12 @@ class ReduceTest : public ::testing::Test {
   void Shape(int width, int height, int bits) {
     image_->entry.bWidth = static_cast<uint8_t>(width);
     image_->entry.bHeight = static_cast<uint8_t>(height);
+    image_->width = static_cast<int16_t>(width);
+    image_->height = static_cast<int16_t>(height);
     image_->info.biBitCount = static_cast<int16_t>(bits);
     image_->colour_count = static_cast<int16_t>(bits == 1 ? 2 : bits == 4 ? 16 : 256);
     image_->xor_row_bytes = static_cast<int16_t>(XorRowBytes(width, bits));
-    image_->xor_count = static_cast<int16_t>(image_->xor_row_bytes * height);
+    image_->xor_count = image_->xor_row_bytes * height;
   }
   void Colour(int k, uint8_t red, uint8_t green, uint8_t blue) {
     image_->colour_table[k] = RGBQUAD{blue, green, red, 0};

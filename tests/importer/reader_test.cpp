@@ -196,7 +196,7 @@ TEST_F(ReaderTest, DirectoryFailuresAndEmptyDirectories) {
             "Cannot open icon file missing dir/none.ico.");
 }
 
-TEST_F(ReaderTest, RefusesImagesTheRoomsOrDepthsDoNotCover) {
+TEST_F(ReaderTest, RefusesDepthsTheFormulasDoNotCover) {
   struct Case {
     int width, height, bits;
     const char* message;
@@ -204,13 +204,8 @@ TEST_F(ReaderTest, RefusesImagesTheRoomsOrDepthsDoNotCover) {
   const Case cases[] = {
       {32, 32, 0, "Cannot import an image of 0 bits per pixel."},
       {32, 32, 2, "Cannot import an image of 2 bits per pixel."},
-      {32, 32, 24, "Cannot import an image of 24 bits per pixel."},
-      {32, 32, 32, "Cannot import an image of 32 bits per pixel."},
-      {0, 32, 8, "Cannot import an image of 0 x 32 pixels."},
-      {16, 0, 4, "Cannot import an image of 16 x 0 pixels."},
-      {128, 64, 1, "Cannot import an image of 128 x 64 pixels."},   // 8192 pixels
-      {65, 63, 8, "Cannot import an image of 65 x 63 pixels."},     // XOR rows of 68 bytes
-      {100, 40, 1, "Cannot import an image of 100 x 40 pixels."},   // 640 mask bytes
+      {32, 32, 15, "Cannot import an image of 15 bits per pixel."},
+      {32, 32, 48, "Cannot import an image of 48 bits per pixel."},
   };
   for (const Case& c : cases) {
     TestImage image = MakeImage(c.width, c.height, (c.bits == 1 || c.bits == 4) ? c.bits : 8);
