@@ -201,7 +201,7 @@ static int ReadPngImage(FILE* file, IconImage* image) {
   image->xor_count = image->xor_row_bytes * png.height;
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(png.width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * png.height);
-  fseek(file, image->entry.dwImageOffset + png.data_bytes, SEEK_SET);
+  fseek(file, static_cast<long>(image->entry.dwImageOffset) + png.data_bytes, SEEK_SET);
   return 1;
 }
 
