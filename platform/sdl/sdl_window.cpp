@@ -12,7 +12,9 @@
 #include "platform/soft_screen.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +103,21 @@ uint8_t SdlEightBitLevel(uint8_t six_bit) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
+// SDL talks to the X server over more than one connection, and requests
+// already on their way when the window is destroyed (a window-manager
+// message, a key sent to it) come back as BadWindow errors after it is
+// gone. The default handler would end the program with exit code 1 just as
+// it finishes; such an error is harmless and is passed over. Every other
+// error is reported and ends the program, as the default handler does.
+static int PassOverVanishedWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "pixtak: X error: %s (request %d)\n", text,
+               static_cast<int>(error->request_code));
+  std::exit(1);
+}
+
 int DisplayAvailable(void) {
   if (video_ready) return 1;
   // Without a desktop to talk to, SDL would try console drivers instead.
@@ -112,6 +129,8 @@ int DisplayAvailable(void) {
   // to choose, SDL would make one and put a new window in place of the
   // first.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Set before SDL starts, so that SDL's own handler passes errors on to it.
+  XSetErrorHandler(PassOverVanishedWindow);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
