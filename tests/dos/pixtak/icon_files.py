@@ -1,13 +1,16 @@
 """Small Windows icon files for the DOS runs of pixtak.
 
-Each image is stored the classic way: a BITMAPINFOHEADER with twice the
-height, a colour table of 2^bits entries, the XOR rows and then the AND
-mask rows, both from the bottom row up and padded to whole 32-bit words.
-The pixels and the mask follow a pattern that differs with the seed, so
-that every image of a file looks different on the screen.
+Each bitmap image is stored the classic way: a BITMAPINFOHEADER with twice
+the height, a colour table of 2^bits entries (none at 16, 24 and 32 bits),
+the XOR rows and then the AND mask rows, both from the bottom row up and
+padded to whole 32-bit words. A PNG-compressed entry is a whole PNG file
+in place of the bitmap. The pixels and the mask follow a pattern that
+differs with the seed, so that every image of a file looks different on
+the screen.
 """
 
 import struct
+import zlib
 
 
 def pattern_image(width, height, bits, seed):
@@ -29,6 +32,65 @@ def pattern_image(width, height, bits, seed):
     return (width, height, bits, colours, pixels, transparent)
 
 
+def true_colour_image(width, height, bits, seed):
+    """A 16-, 24- or 32-bit image in the form pattern_image gives, its
+    pixels (red, green, blue, alpha) tuples. At 32 bits the alpha runs
+    through transparent, opaque and the levels just around 128, and the
+    AND mask is a pattern of its own, so that an importer which takes the
+    mask in place of the alpha shows another picture."""
+    pixels = []
+    transparent = []
+    alphas = (0, 255, 127, 128, 255, 40, 200, 129)
+    for y in range(height):
+        for x in range(width):
+            red = (x * 8 + seed * 40) & 0xFF
+            green = (y * 8 + seed * 70) & 0xFF
+            blue = ((x + y) * 5 + seed * 20) & 0xFF
+            alpha = alphas[(x // 3 + y // 2 + seed) % len(alphas)] if bits == 32 else 0
+            pixels.append((red, green, blue, alpha))
+            transparent.append(1 if (x + 2 * y + seed) % 7 == 0 else 0)
+    return (width, height, bits, [], pixels, transparent)
+
+
+def _true_colour_rows_bottom_up(width, height, pixels, bits):
+    stride = ((width * bits + 31) // 32) * 4
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for red, green, blue, alpha in pixels[y * width:(y + 1) * width]:
+            if bits == 16:
+                row += struct.pack("<H", ((red >> 3) << 10) | ((green >> 3) << 5)
+                                   | (blue >> 3))
+            elif bits == 24:
+                row += bytes((blue, green, red))
+            else:
+                row += bytes((blue, green, red, alpha))
+        data += row + bytes(stride - len(row))
+    return bytes(data)
+
+
+def _png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def png_image(width, height, seed):
+    """A PNG-compressed entry: an 8-bit RGBA PNG of the true-colour pattern,
+    as (width, height, 32, None, png bytes, None)."""
+    pixels = true_colour_image(width, height, 32, seed)[4]
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # no filter
+        for red, green, blue, alpha in pixels[y * width:(y + 1) * width]:
+            raw += bytes((red, green, blue, alpha))
+    body = (b"\x89PNG\r\n\x1a\n"
+            + _png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6,
+                                              0, 0, 0))
+            + _png_chunk(b"IDAT", zlib.compress(bytes(raw)))
+            + _png_chunk(b"IEND", b""))
+    return (width, height, 32, None, body, None)
+
+
 def _rows_bottom_up(width, height, values, bits):
     stride = ((width * bits + 31) // 32) * 4
     data = bytearray()
@@ -44,10 +106,15 @@ def _rows_bottom_up(width, height, values, bits):
 
 def _image_bytes(image):
     width, height, bits, colours, pixels, transparent = image
+    if colours is None:
+        return pixels  # a PNG entry, stored as it is
     header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, bits, 0,
                          0, 0, 0, 0, 0)
     table = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in colours)
-    xor = _rows_bottom_up(width, height, pixels, bits)
+    if bits >= 16:
+        xor = _true_colour_rows_bottom_up(width, height, pixels, bits)
+    else:
+        xor = _rows_bottom_up(width, height, pixels, bits)
     mask = _rows_bottom_up(width, height, transparent, 1)
     return header + table + xor + mask
 
@@ -76,4 +143,12 @@ def with_bit_count(data, index, bits):
     """data with biBitCount of image index changed to bits."""
     out = bytearray(data)
     struct.pack_into("<H", out, image_offset(data, index) + 14, bits)
+    return bytes(out)
+
+
+def with_png_width(data, index, width):
+    """data with the width in the IHDR of PNG entry index changed, its
+    chunk checksum left as it was: a damaged header."""
+    out = bytearray(data)
+    struct.pack_into(">I", out, image_offset(data, index) + 16, width)
     return bytes(out)

@@ -50,6 +50,9 @@ def fixtures(folder):
     scaled = icon_files.icon_file_bytes(
         [p(40, 40, 8, 4), p(64, 64, 4, 5), p(24, 24, 8, 6), p(33, 33, 1, 7)])
     big = icon_files.icon_file_bytes([p(32, 32, 4, 8), p(128, 128, 4, 9)])
+    t = icon_files.true_colour_image
+    png = icon_files.icon_file_bytes(
+        [t(16, 16, 32, 13), icon_files.png_image(32, 32, 14)])
     files = {
         "MIXED.ICO": mixed,
         "SCALED.ICO": scaled,
@@ -63,6 +66,15 @@ def fixtures(folder):
         # bits per pixel, which fails at the same step with the same screen
         # whether or not the Linux build holds the big image.
         "BIG3BITS.ICO": icon_files.with_bit_count(big, 1, 3),
+        # 32 bits with alpha, 24 bits, 16 bits: each as large as the DOS
+        # build's room lets it be at its depth or smaller.
+        "TRUECOL.ICO": icon_files.icon_file_bytes(
+            [t(32, 32, 32, 10), t(16, 16, 24, 11), t(32, 32, 16, 12)]),
+        # A PNG entry after an accepted image, which the DOS build refuses.
+        "PNG.ICO": png,
+        # Its stand-in on Linux, which decodes PNG: a header of width 0
+        # fails at the same step with the same screen.
+        "PNGBAD.ICO": icon_files.with_png_width(png, 1, 0),
     }
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as handle:
@@ -90,6 +102,11 @@ CASES = [
     case("an image larger than the DOS build holds", "BIG.ICO", [YES, SPACE],
          linux_arguments="BIG3BITS.ICO",
          dos_output=b"Cannot import an image of 128 x 128 pixels."),
+    case("32-bit with alpha, 24-bit and 16-bit images", "TRUECOL.ICO",
+         [YES, YES_CAPITAL, YES]),
+    case("a PNG-compressed image after an accepted one", "PNG.ICO",
+         [YES, SPACE], linux_arguments="PNGBAD.ICO",
+         dos_output=b"Cannot import PNG-compressed images in this version."),
 ]
 
 
