@@ -66,8 +66,8 @@ def fixtures(folder):
         # bits per pixel, which fails at the same step with the same screen
         # whether or not the Linux build holds the big image.
         "BIG3BITS.ICO": icon_files.with_bit_count(big, 1, 3),
-        # 32 bits with alpha, 24 bits, 16 bits: each as large as the DOS
-        # build's room lets it be at its depth or smaller.
+        # 32 bits with alpha at 32x32, the most the DOS build holds at that
+        # depth, then 24 bits at 16x16 and 16 bits at 32x32.
         "TRUECOL.ICO": icon_files.icon_file_bytes(
             [t(32, 32, 32, 10), t(16, 16, 24, 11), t(32, 32, 16, 12)]),
         # A PNG entry after an accepted image, which the DOS build refuses.
