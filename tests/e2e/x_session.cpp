@@ -168,14 +168,16 @@ VirtualDisplay::~VirtualDisplay() {
 
 // Xvfb chooses a free display number itself and writes it to the pipe
 // once it accepts connections, so parallel runs never collide and no
-// guessed delay is needed.
+// guessed delay is needed. Without -noreset the server resets whenever its
+// last client leaves, and the polls for the window (short-lived clients)
+// would make it refuse the program under test now and then.
 bool VirtualDisplay::Start(int width, int height) {
   int numbers[2];
   if (pipe(numbers) != 0) return false;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const int null_fd = open("/dev/null", O_WRONLY);
   pid_ = Launch({"Xvfb", "-displayfd", std::to_string(numbers[1]), "-screen", "0", screen,
-                 "-nolisten", "tcp"},
+                 "-nolisten", "tcp", "-noreset"},
                 {}, "", null_fd, null_fd, numbers[1]);
   close(null_fd);
   close(numbers[1]);
