@@ -3,8 +3,8 @@
 
 Every case runs twice: once through the Linux build's reference tool
 (pixtak_reference: the same importer on the software kit, writing the frame
-at every key wait) and once as PIXTAK.EXE in one DOSBox session shown on
-Xvfb. At each wait the DOSBox window is captured until it equals the
+at every key wait) and once as PIXTAK.EXE in a DOSBox session of its own,
+shown on Xvfb. At each wait the DOSBox window is captured until it equals the
 reference frame, then the case's answer is typed into it. Afterwards the
 exit codes, the standard output (CR LF taken as LF) and "iconlib.xx" must
 be the same on both sides.
@@ -148,11 +148,15 @@ def reference_runs(tool, work):
 
 
 def start_xvfb():
-    """A virtual X screen on a free display; (process, display name)."""
+    """A virtual X screen on a free display; (process, display name).
+
+    -noreset: otherwise the server resets whenever its last client leaves,
+    and between two sessions (or while the window is polled for) DOSBox
+    could find it refusing connections."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-         "-nolisten", "tcp"], pass_fds=(write_end,),
+         "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
@@ -163,8 +167,8 @@ def start_xvfb():
     return server, ":" + number
 
 
-def find_window(deadline):
-    while time.time() < deadline:
+def find_window(deadline, session_done):
+    while time.time() < deadline and not session_done.is_set():
         found = run(["xdotool", "search", "--name", "DOSBox"]).stdout.split()
         if found:
             return found[0].decode()
@@ -188,32 +192,66 @@ def differing_pixels(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
-def drive_dosbox(window, references, keep, failures, session_done):
-    """Answers every wait once the window shows its reference frame."""
-    for index, test in enumerate(CASES):
-        name = test["name"]
-        for wait, (key, _) in enumerate(test["answers"]):
-            expected = references[index][2][wait]
-            deadline = time.time() + WAIT_TIMEOUT
-            shot = b""
-            while time.time() < deadline and not session_done.is_set():
-                shot = capture(window)
-                if shot == expected:
-                    break
-                time.sleep(0.2)
-            if shot != expected:
-                stem = os.path.join(keep, "case%d-wait%d" % (index, wait))
-                save_png(expected, stem + "-expected.png")
-                if len(shot) == FRAME_BYTES:
-                    save_png(shot, stem + "-dosbox.png")
-                failures.append("%s: wait %d shows another screen (%d pixels"
-                                " differ)" % (name, wait,
-                                              differing_pixels(shot, expected)))
-                if session_done.is_set():
-                    return
-            # Answered even after a mismatch, so that the run goes on to
-            # its end and the later cases are still compared.
-            run(["xdotool", "key", "--window", window, key])
+def drive_case(index, window, references, keep, failures, session_done):
+    """Answers every wait of one case once the window shows its reference
+    frame."""
+    test = CASES[index]
+    for wait, (key, _) in enumerate(test["answers"]):
+        expected = references[index][2][wait]
+        deadline = time.time() + WAIT_TIMEOUT
+        shot = b""
+        while time.time() < deadline and not session_done.is_set():
+            shot = capture(window)
+            if shot == expected:
+                break
+            time.sleep(0.2)
+        if shot != expected:
+            stem = os.path.join(keep, "case%d-wait%d" % (index, wait))
+            save_png(expected, stem + "-expected.png")
+            if len(shot) == FRAME_BYTES:
+                save_png(shot, stem + "-dosbox.png")
+            failures.append("%s: wait %d shows another screen (%d pixels"
+                            " differ)" % (test["name"], wait,
+                                          differing_pixels(shot, expected)))
+            if session_done.is_set():
+                return
+        # Answered even after a mismatch, so that the run goes on to its
+        # end and its exit code, output and records are still compared.
+        run(["xdotool", "key", "--window", window, key])
+
+
+def run_case_in_dosbox(index, folder, references, keep, failures):
+    """One case in a DOSBox session of its own: (finished, step).
+
+    A fresh session for every run keeps the cases independent: in one long
+    session DOSBox 0.74 now and then failed to show a few freshly drawn
+    pixels on the first screen of a later graphics run, however long it was
+    given, though the same run showed right on its own."""
+    session = dosbox.Session(
+        settings={"sdl": {"output": "surface", "windowresolution": "original"},
+                  "render": {"scaler": "none", "aspect": "false"}},
+        headless=False, timeout=120)
+    session.mount("D", folder)
+    step = session.run(("PIXTAK " + CASES[index]["arguments"]).strip(),
+                       cwd="D:\\")
+    session_done = threading.Event()
+    finished = []
+
+    def run_session():
+        finished.append(session.start())
+        session_done.set()
+
+    thread = threading.Thread(target=run_session)
+    thread.start()
+    window = find_window(time.time() + 60, session_done)
+    if window is not None:
+        drive_case(index, window, references, keep, failures, session_done)
+    # The session ends DOSBox itself when its time is up.
+    thread.join()
+    if window is None:
+        failures.append("%s: no DOSBox window appeared; DOSBox said: %r"
+                        % (CASES[index]["name"], session.log[-400:]))
+    return (bool(finished and finished[0]), step, session)
 
 
 def runs_without_vesa(exe, work):
@@ -260,38 +298,20 @@ def main():
 
     server, display = start_xvfb()
     os.environ["DISPLAY"] = display
-    session = dosbox.Session(
-        settings={"sdl": {"output": "surface", "windowresolution": "original"},
-                  "render": {"scaler": "none", "aspect": "false"}},
-        headless=False, timeout=300)
-    session.mount("D", folder)
-    steps = [session.run(("PIXTAK " + test["arguments"]).strip(), cwd="D:\\")
-             for test in CASES]
-    session_done = threading.Event()
-    finished = []
-
-    def run_session():
-        finished.append(session.start())
-        session_done.set()
-
-    thread = threading.Thread(target=run_session)
-    thread.start()
+    runs = []
     try:
-        window = find_window(time.time() + 60)
-        if window is None:
-            failures.append("no DOSBox window appeared")
-        else:
-            drive_dosbox(window, references, keep, failures, session_done)
-        # The session ends DOSBox itself when its time is up.
-        thread.join()
+        for index in range(len(CASES)):
+            runs.append(run_case_in_dosbox(index, folder, references, keep,
+                                           failures))
     finally:
         server.terminate()
         server.wait()
 
-    if finished and not finished[0]:
-        failures.append("the DOSBox session timed out")
-    for test, step, (code, output, _) in zip(CASES, steps, references):
+    for test, (finished, step, session), (code, output, _) in zip(
+            CASES, runs, references):
         name = test["name"]
+        if not finished:
+            failures.append("%s: the DOSBox session timed out" % name)
         if test["dos_output"] is not None:
             output = test["dos_output"]
         dos_output = (step.output() or b"").replace(b"\r\n", b"\n")
@@ -301,6 +321,7 @@ def main():
         if dos_output != output:
             failures.append("%s: output %r under DOS, %r on Linux"
                             % (name, dos_output, output))
+        session.close()
     failures.extend(runs_without_vesa(args.exe, work))
     dos_library = library(folder)
     if dos_library != linux_library:
@@ -308,7 +329,6 @@ def main():
                         % (None if dos_library is None else len(dos_library),
                            None if linux_library is None
                            else len(linux_library)))
-    session.close()
 
     for failure in failures:
         print("FAIL " + failure)
