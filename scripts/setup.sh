@@ -4,7 +4,7 @@
 set -e
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y --no-install-recommends \
+apt-get install -y \
   g++ cmake make ninja-build binutils pkg-config \
   googletest libgtest-dev \
   clang libclang-rt-14-dev \
