@@ -133,7 +133,7 @@ static int ReadColourTable(FILE* file, IconImage* image) {
 }
 
 // The stream position after the image and the file's length, for the
-// inspection screen; the stream is left at the first of them.
+// question screen; the stream is left at the first of them.
 static void NoteReadPosition(FILE* file, IconImage* image) {
   long position = ftell(file);
   image->read_position = static_cast<int32_t>(position);

@@ -5,7 +5,7 @@
 #include "importer/icon_compose.h"
 #include "importer/icon_file.h"
 #include "importer/icon_record.h"
-#include "importer/inspect_screen.h"
+#include "importer/icon_question.h"
 #include "importer/message.h"
 #include "platform/console.h"
 

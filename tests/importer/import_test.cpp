@@ -105,7 +105,7 @@ TEST_F(ImportTest, NoAdapterEndsSilently) {
   EXPECT_EQ(ScriptedConsoleReads(), 0u);
 }
 
-TEST_F(ImportTest, AcceptedImageIsAppendedAndShownOnTheInspectionScreen) {
+TEST_F(ImportTest, AcceptedImageIsAppendedAndShownOnTheQuestionScreen) {
   TestImage image = PatternImage(32, 32, 4);
   std::vector<uint8_t> icon = WriteIcon({image});
   ASSERT_TRUE(WriteFileBytes("test.ico", icon));

@@ -1,6 +1,6 @@
 // Whole imports of hand-made true-colour and PNG icons: the cases the
 // outside writers do not make (16 bits, an alpha of all zeros, a directory
-// that lies about the depth), sizes of 256 stored as 0, the inspection
+// that lies about the depth), sizes of 256 stored as 0, the question
 // screen of a PNG image, and every way a PNG entry can be refused.
 #include <gtest/gtest.h>
 

@@ -176,7 +176,7 @@ std::vector<std::pair<int, int>> Outline(int x1, int y1, int x2, int y2) {
 // changed pixels are exactly the outline only if each was drawn once.
 TEST_F(SoftKit, DrawBoxDrawsEachOutlinePixelOnce) {
   const int16_t boxes[][4] = {
-      {302, 302, 337, 337},  // the inspection screen's box
+      {302, 302, 337, 337},  // the question screen's box
       {337, 337, 302, 302},  // corners swapped
       {50, 20, 10, 40},      // other diagonal
       {10, 100, 90, 100},    // one row

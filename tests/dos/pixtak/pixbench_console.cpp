@@ -1,5 +1,5 @@
 // The benchmark's console: a key is always there, and it is 'n', so every
-// inspection screen is declined as soon as it is drawn. Counts the
+// question screen is declined as soon as it is drawn. Counts the
 // questions answered, one per image shown.
 #include "platform/console.h"
 

@@ -1,7 +1,7 @@
 // PIXBENCH FILE...: the speed of pixtak's turn of an image under DOS.
 //
 // Imports the named icon files again and again on the VESA screen, each
-// image the whole way (fill, read, reduce, compose, capture, inspection
+// image the whole way (fill, read, reduce, compose, capture, question
 // screen), with every question answered 'n' at once by the console beside
 // this file, until at least ten seconds have passed on the BIOS tick
 // counter (0040:006Ch, 18.2 ticks a second). Then it returns to text mode

@@ -1,8 +1,8 @@
-// The inspection screen: the captured record at (304, 304) inside a box,
+// The question screen: the captured record at (304, 304) inside a box,
 // every header field of the image as a line of text, how far the file has
 // been read, and the question whether to add the record to "iconlib.xx".
-#ifndef IMPORTER_INSPECT_SCREEN_H
-#define IMPORTER_INSPECT_SCREEN_H
+#ifndef IMPORTER_ICON_QUESTION_H
+#define IMPORTER_ICON_QUESTION_H
 
 #include "importer/icon_file.h"
 

@@ -1,4 +1,4 @@
-#include "importer/inspect_screen.h"
+#include "importer/icon_question.h"
 
 #include "importer/graphics_kit.h"
 #include "importer/icon_record.h"
