@@ -106,7 +106,7 @@ class DesktopRun : public ::testing::Test {
 // One icon file and what the user does at each of pixtak's key waits.
 struct Scenario {
   const char* name;
-  std::vector<FixtureImage> images;
+  std::vector<TestImage> images;
   size_t cut_bytes;          // taken off the end of the file
   std::vector<Key> answers;  // one per wait
   bool close_at_last_wait;   // then the window is closed at one more wait
@@ -142,9 +142,9 @@ class PixtakWindow : public DesktopRun, public ::testing::WithParamInterface<Sce
 
 TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   const Scenario& scenario = GetParam();
-  std::vector<uint8_t> icon = IconFileBytes(scenario.images);
+  std::vector<uint8_t> icon = WriteIcon(scenario.images);
   icon.resize(icon.size() - scenario.cut_bytes);
-  ASSERT_TRUE(WriteBytes(Path("icon.ico"), icon));
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), icon));
 
   // What the software kit shows and leaves for the same answers.
   const std::string reference_dir = Path("reference");
@@ -172,7 +172,7 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   for (size_t wait = 0; wait < waits; ++wait) {
     Picture frame;
     const std::vector<uint8_t> frame_file =
-        ReadBytes(frames_dir + "/frame-" + std::to_string(wait) + ".ppm");
+        ReadFileBytes(frames_dir + "/frame-" + std::to_string(wait) + ".ppm");
     ASSERT_TRUE(ParsePpm(std::string(frame_file.begin(), frame_file.end()), &frame));
     Picture seen;
     ASSERT_TRUE(WindowComesToShow(display.name(), window, frame, 2, &seen))
@@ -187,11 +187,11 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
   }
   EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), scenario.exit_code);
 
-  const std::vector<uint8_t> output = ReadBytes(Path("run-output"));
+  const std::vector<uint8_t> output = ReadFileBytes(Path("run-output"));
   EXPECT_EQ(std::string(output.begin(), output.end()), scenario.output);
   EXPECT_EQ(reference.output, scenario.output);
-  const std::vector<uint8_t> library = ReadBytes(Path("run/iconlib.xx"));
-  EXPECT_EQ(library, ReadBytes(reference_dir + "/iconlib.xx"));
+  const std::vector<uint8_t> library = ReadFileBytes(Path("run/iconlib.xx"));
+  EXPECT_EQ(library, ReadFileBytes(reference_dir + "/iconlib.xx"));
   ASSERT_EQ(library.size(), static_cast<size_t>(scenario.records) * kRecordBytes);
   for (int r = 0; r < scenario.records; ++r) {
     const uint8_t* record = &library[static_cast<size_t>(r) * kRecordBytes];
@@ -201,10 +201,10 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
 }
 
 std::vector<Scenario> Scenarios() {
-  const FixtureImage face = FaceImage();
-  const FixtureImage small = PatternImage(16, 16, 8, 1);
-  const FixtureImage large = PatternImage(48, 48, 4, 2);
-  const FixtureImage mono = PatternImage(32, 32, 1, 3);
+  const TestImage face = FaceImage();
+  const TestImage small = PatternImage(16, 16, 8, 1);
+  const TestImage large = PatternImage(48, 48, 4, 2);
+  const TestImage mono = PatternImage(32, 32, 1, 3);
   return {
       // Lower and upper case answer alike; the 16x16 and 48x48 images are
       // shown scaled while their lines give the stored sizes.
@@ -235,7 +235,7 @@ TEST_F(DesktopRun, WithoutADesktopPixtakEndsWithExitCode1AndNoOutput) {
     bool server;  // a virtual X server runs and DISPLAY names it
     EnvChanges env;
   };
-  ASSERT_TRUE(WriteBytes(Path("icon.ico"), IconFileBytes({FaceImage()})));
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), WriteIcon({FaceImage()})));
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(1024, 768));
   for (const Case& c : {
@@ -251,7 +251,7 @@ TEST_F(DesktopRun, WithoutADesktopPixtakEndsWithExitCode1AndNoOutput) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_TRUE(ReadBytes(Path("iconlib.xx")).empty());
+    EXPECT_TRUE(ReadFileBytes(Path("iconlib.xx")).empty());
   }
 }
 
@@ -289,7 +289,7 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(SendKeys(display.name(), window, names, true));
   EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
-  const std::vector<uint8_t> codes = ReadBytes(Path("codes"));
+  const std::vector<uint8_t> codes = ReadFileBytes(Path("codes"));
   EXPECT_EQ(std::string(codes.begin(), codes.end()), expected);
 }
 
