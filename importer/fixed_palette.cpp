@@ -2,7 +2,7 @@
 
 #include "importer/true_colour.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 
 enum { kRampLength = 32 };
 

@@ -1,6 +1,6 @@
 #include "importer/icon_question.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/icon_record.h"
 #include "importer/message.h"
 #include "platform/console.h"

@@ -1,7 +1,7 @@
 #include "importer/import_icon_file.h"
 
 #include "importer/fixed_palette.h"
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/icon_compose.h"
 #include "importer/icon_file.h"
 #include "importer/icon_record.h"
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-enum { kMinimumVideoKB = 512, kBackground = 255 };
+enum { kBackground = 255 };
 
 // Too large for a real-mode stack; the import owns it for its whole run.
 static IconImage g_image;

@@ -1,6 +1,6 @@
 #include "platform/common/image_block.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 
 int16_t ReadBlockWord(const uint8_t* block, int offset) {
   long value = (long)block[offset] | ((long)block[offset + 1] << 8);

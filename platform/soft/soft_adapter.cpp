@@ -1,7 +1,8 @@
 // The adapter side of the software kit: detection, the modes and the colour
 // registers. The kit models one adapter with 1024 KB of video memory that
 // is present whenever the display can be opened.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
+#include "platform/common/drawing_rules.h"
 #include "platform/display.h"
 #include "platform/soft_screen.h"
 
@@ -35,7 +36,7 @@ void SetTextMode(void) {
 }
 
 int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
-  if (first < 0 || first > last || last > 255) return 0;
+  if (!PaletteRangeValid(first, last)) return 0;
   for (int entry = first; entry <= last; ++entry) {
     for (int component = 0; component < 3; ++component) {
       g_screen.registers[entry][component] =

@@ -1,11 +1,10 @@
 // The drawing operations of the software kit, on the frame of SoftScreen.
 // Every pixel goes through PlotPixel, which clips to the screen (the clip
-// area is always the whole screen) and combines by the drawing mode.
-//
-// The operations that draw whole shapes show the frame when they are done;
-// DrawPoint does not, as a composition draws thousands of points that the
-// next shape shows anyway.
-#include "importer/graphics_kit.h"
+// area is always the whole screen) and combines by the drawing mode. The
+// kit only draws; the display shows the frame when the program waits for a
+// key.
+#include "platform/graphics_kit.h"
+#include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
 #include "platform/soft_screen.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-enum { kTextLimit = 160 };
-
 int OnScreen(long x, long y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
@@ -23,12 +20,7 @@ int OnScreen(long x, long y) {
 void PlotPixel(int16_t mode, uint8_t colour, long x, long y) {
   if (mode == kModeNone || !OnScreen(x, y)) return;
   uint8_t* pixel = &SoftScreenState()->pixels[y][x];
-  switch (mode) {
-    case kModeSet: *pixel = colour; break;
-    case kModeXor: *pixel = (uint8_t)(*pixel ^ colour); break;
-    case kModeOr: *pixel = (uint8_t)(*pixel | colour); break;
-    default: *pixel = (uint8_t)(*pixel & colour); break;
-  }
+  *pixel = CombinePixel(mode, *pixel, colour);
 }
 
 void DrawRow(int16_t mode, uint8_t colour, long x1, long x2, long y) {
@@ -96,23 +88,13 @@ void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
 
 void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
              int16_t y2) {
-  long left = x1 < x2 ? x1 : x2;
-  long right = x1 < x2 ? x2 : x1;
-  long top = y1 < y2 ? y1 : y2;
-  long bottom = y1 < y2 ? y2 : y1;
-  // The top and bottom rows take the corners; the sides only the pixels
-  // between them, so that no pixel is drawn twice, even in a box of one
-  // row or one column.
-  DrawRow(mode, colour, left, right, top);
-  if (bottom != top) DrawRow(mode, colour, left, right, bottom);
-  DrawColumn(mode, colour, left, top + 1, bottom - 1);
-  if (right != left) DrawColumn(mode, colour, right, top + 1, bottom - 1);
+  DrawBoxOutline(mode, colour, x1, y1, x2, y2, DrawRow, DrawColumn);
 }
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
-  if (text[0] == '\0') return;
-  for (long i = 0; i < kTextLimit && text[i] != '\0'; ++i) {
+  long length = TextCellCount(text);
+  for (long i = 0; i < length; ++i) {
     DrawGlyph(mode, foreground, background, (unsigned char)text[i],
               (long)x + i * kGlyphWidth, y);
   }

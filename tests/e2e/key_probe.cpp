@@ -10,7 +10,7 @@
 //   key_probe <count>
 //
 // Exit code 0 after the last character, 1 without a display.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "platform/console.h"
 #include "platform/soft_screen.h"
 

@@ -1,4 +1,4 @@
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/icon_compose.h"
 #include "importer/icon_file.h"
 #include "importer/icon_record.h"

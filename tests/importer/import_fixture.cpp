@@ -1,6 +1,6 @@
 #include "tests/importer/import_fixture.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/import_icon_file.h"
 #include "platform/soft_screen.h"
 #include "tests/support/null_display.h"

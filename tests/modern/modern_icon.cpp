@@ -1,6 +1,6 @@
 #include "tests/modern/modern_icon.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 
 #include <cstddef>
 

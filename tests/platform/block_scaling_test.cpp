@@ -1,7 +1,7 @@
 // ResizeBlock against the maps for the new length 32 and the record cases
 // that follow from them, plus a sweep that no length pair reads outside
 // the source.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "platform/common/image_block.h"
 
 #include <gtest/gtest.h>

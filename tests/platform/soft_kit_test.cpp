@@ -1,6 +1,6 @@
 // The software kit's drawing on its frame: modes, clipping, blocks, boxes,
 // text cells, the colour registers and the mode switches.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
 #include "platform/soft_screen.h"

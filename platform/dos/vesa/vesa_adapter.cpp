@@ -8,7 +8,8 @@
 // granularity no larger than the window. An adapter that fails any of
 // these counts as absent, so pixtak ends before it leaves text mode rather
 // than drawing on a screen it cannot reach.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
+#include "platform/common/drawing_rules.h"
 #include "platform/dos/vesa/vesa_bios.h"
 #include "platform/dos/vesa/vesa_screen.h"
 
@@ -19,7 +20,6 @@ namespace {
 enum { kMode640x480 = 0x101 };
 enum { kWindowExists = 0x01, kWindowReadable = 0x02, kWindowWritable = 0x04 };
 enum { kModeSupported = 0x01 };
-enum { kMinimumMemoryKB = 512 };
 // Window offsets are 16-bit: a window larger than a segment is used only
 // up to the segment's end.
 const uint32_t kSegmentBytes = 65536;
@@ -102,7 +102,7 @@ int DetectAdapter(void) {
 int VideoMemoryKB(void) { return (int)g_memory_kb; }
 
 int SetMode640x480(void) {
-  if (!g_detected || g_memory_kb < kMinimumMemoryKB) return 0;
+  if (!g_detected || g_memory_kb < kMinimumVideoKB) return 0;
   if (g_pitch * kScreenHeight > (uint32_t)g_memory_kb * 1024) return 0;
   if (VesaSetMode(kMode640x480) != kVesaSuccess) return 0;
   g_active = 1;
@@ -122,7 +122,7 @@ void SetTextMode(void) {
 }
 
 int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
-  if (first < 0 || first > last || last > 255) return 0;
+  if (!PaletteRangeValid(first, last)) return 0;
   uint32_t count = (uint32_t)(last - first + 1);
   for (uint32_t i = 0; i < 3 * count; ++i) {
     g_levels[i] = (uint8_t)(rgb[3 * first + i] & 0x3F);

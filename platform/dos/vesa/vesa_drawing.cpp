@@ -6,7 +6,8 @@
 // in one string move (mode set) or is read, combined in a row buffer and
 // written back (the other modes). Only DrawPoint and the sides of a box
 // touch single pixels.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
+#include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
 #include "platform/dos/vesa/vesa_screen.h"
@@ -15,21 +16,10 @@
 
 namespace {
 
-enum { kTextLimit = 160 };
-
 // One screen row as read back for a combining mode.
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint8_t g_text_row[kTextLimit * kGlyphWidth];
-
-uint8_t Combine(int16_t mode, uint8_t pixel, uint8_t colour) {
-  switch (mode) {
-    case kModeSet: return colour;
-    case kModeXor: return (uint8_t)(pixel ^ colour);
-    case kModeOr: return (uint8_t)(pixel | colour);
-    default: return (uint8_t)(pixel & colour);
-  }
-}
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -46,7 +36,7 @@ void DrawSpanColour(int16_t mode, uint8_t colour, long x1, long x2, long y) {
     return;
   }
   ScreenRead(address, g_row, count);
-  for (uint32_t i = 0; i < count; ++i) g_row[i] = Combine(mode, g_row[i], colour);
+  for (uint32_t i = 0; i < count; ++i) g_row[i] = CombinePixel(mode, g_row[i], colour);
   ScreenWrite(address, g_row, count);
 }
 
@@ -67,7 +57,7 @@ void DrawSpanPixels(int16_t mode, long x, long y, const uint8_t* pixels,
   }
   ScreenRead(address, g_row, visible);
   for (uint32_t i = 0; i < visible; ++i) {
-    g_row[i] = Combine(mode, g_row[i], source[i]);
+    g_row[i] = CombinePixel(mode, g_row[i], source[i]);
   }
   ScreenWrite(address, g_row, visible);
 }
@@ -79,7 +69,7 @@ void PlotPixel(int16_t mode, uint8_t colour, long x, long y) {
   if (mode == kModeSet) {
     ScreenPoke(address, colour);
   } else {
-    ScreenPoke(address, Combine(mode, ScreenPeek(address), colour));
+    ScreenPoke(address, CombinePixel(mode, ScreenPeek(address), colour));
   }
 }
 
@@ -156,22 +146,12 @@ void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
 
 void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
              int16_t y2) {
-  long left = x1 < x2 ? x1 : x2;
-  long right = x1 < x2 ? x2 : x1;
-  long top = y1 < y2 ? y1 : y2;
-  long bottom = y1 < y2 ? y2 : y1;
-  // The top and bottom rows take the corners, the sides only the pixels
-  // between them: no pixel twice, even in a box of one row or one column.
-  DrawSpanColour(mode, colour, left, right, top);
-  if (bottom != top) DrawSpanColour(mode, colour, left, right, bottom);
-  DrawColumn(mode, colour, left, top + 1, bottom - 1);
-  if (right != left) DrawColumn(mode, colour, right, top + 1, bottom - 1);
+  DrawBoxOutline(mode, colour, x1, y1, x2, y2, DrawSpanColour, DrawColumn);
 }
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
-  long length = 0;
-  while (length < kTextLimit && text[length] != '\0') ++length;
+  long length = TextCellCount(text);
   if (length == 0 || mode == kModeNone) return;
   // Only the cells that reach the screen are composed.
   long first = x < 0 ? (-(long)x) / kGlyphWidth : 0;

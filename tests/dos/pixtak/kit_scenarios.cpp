@@ -1,6 +1,6 @@
 #include "tests/dos/pixtak/kit_scenarios.h"
 
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 
 #include <cstring>
 #include <string>

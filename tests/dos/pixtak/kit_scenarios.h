@@ -1,4 +1,4 @@
-// Drawing scenarios run through importer/graphics_kit.h alone, so that the
+// Drawing scenarios run through platform/graphics_kit.h alone, so that the
 // same calls can be made on the software kit and on the DOS kit and their
 // screens compared pixel for pixel. Each begins on a freshly set mode with
 // every colour register 0.

@@ -6,7 +6,7 @@
 // this file, until at least ten seconds have passed on the BIOS tick
 // counter (0040:006Ch, 18.2 ticks a second). Then it returns to text mode
 // and reports the images, the ticks and the milliseconds per image.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/import_icon_file.h"
 
 #include <cstdint>
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     fputs("PIXBENCH FILE...\n", stdout);
     return 1;
   }
-  if (!DetectAdapter() || VideoMemoryKB() < 512) {
+  if (!DetectAdapter() || VideoMemoryKB() < kMinimumVideoKB) {
     fputs("No VESA adapter with 512 KB of video memory.\n", stdout);
     return 1;
   }

@@ -2,7 +2,7 @@
 // software kit for every drawing scenario and every window layout, bank
 // switches by the window rather than by the pixel, detection and the mode
 // checks.
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "tests/dos/pixtak/emulated_vesa.h"
 #include "tests/dos/pixtak/kit_scenarios.h"
 

@@ -12,14 +12,17 @@
 //
 // One implementation per target: a software frame on Linux (shown in a
 // window or in nothing at all for tests) and the VESA adapter under DOS.
-#ifndef IMPORTER_GRAPHICS_KIT_H
-#define IMPORTER_GRAPHICS_KIT_H
+#ifndef PLATFORM_GRAPHICS_KIT_H
+#define PLATFORM_GRAPHICS_KIT_H
 
 #include <cstdint>
 
 enum { kScreenWidth = 640, kScreenHeight = 480 };
 enum { kModeNone = 0, kModeSet = 1, kModeXor = 2, kModeOr = 3, kModeAnd = 4 };
 enum { kBlockHeaderBytes = 4 };
+// The least video memory pixtak takes: with less it ends before leaving
+// text mode, and the DOS kit refuses to set the mode.
+enum { kMinimumVideoKB = 512 };
 
 // Nonzero when a supported adapter is present; measures its memory.
 int DetectAdapter(void);
