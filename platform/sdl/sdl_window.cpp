@@ -1,12 +1,13 @@
 // The software screen in a desktop window. The frame of palette indices and
-// the colour registers stay in the software kit; this copies them to the
-// window when asked, every frame pixel a square of whole window pixels so
-// that the picture stays sharp, every six-bit register level widened to
-// eight bits as a VGA DAC shows it.
+// the colour registers stay in the software kit, which hands the frame over
+// when it opens the window; this copies it to the window when asked, every
+// frame pixel a square of whole window pixels so that the picture stays
+// sharp, every six-bit register level widened to eight bits as a VGA DAC
+// shows it.
 //
-// The window is painted when the kit presents and whenever the program is
-// about to wait for a key; each paint covers only the rows that changed, so
-// presenting after every drawing operation stays cheap.
+// The window is painted when it opens and whenever the program is about to
+// wait for a key; each paint covers only the rows that changed, so a wait
+// after one new line of text stays cheap.
 #include "platform/display.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/soft_screen.h"
@@ -28,6 +29,7 @@ constexpr int kTitleBarRoom = 40;
 bool video_ready = false;
 SDL_Window* window = nullptr;
 SDL_Surface* canvas = nullptr;  // the frame scaled, in 32-bit colour
+const SoftScreen* frame = nullptr;  // the frame handed to DisplayOpen
 int scale = 1;
 
 // What the window shows, to skip redrawing an unchanged frame while the
@@ -140,7 +142,8 @@ int DisplayAvailable(void) {
   return 1;
 }
 
-int DisplayOpen(void) {
+int DisplayOpen(const SoftScreen& screen) {
+  frame = &screen;
   if (window != nullptr) return 1;
   if (!DisplayAvailable()) return 0;
   scale = ScaleForCurrentDesktop();
@@ -183,7 +186,7 @@ void DisplayPresent(void) {
   if (window == nullptr) return;
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
-  const SoftScreen& screen = *SoftScreenState();
+  const SoftScreen& screen = *frame;
   Uint32 colour[256];
   MapColours(screen, colour);
   const bool whole = !shown_valid || target != shown_surface ||

@@ -24,7 +24,7 @@ int DetectAdapter(void) { return DisplayAvailable() ? 1 : 0; }
 int VideoMemoryKB(void) { return DisplayAvailable() ? kModelledMemoryKB : 0; }
 
 int SetMode640x480(void) {
-  if (!DisplayOpen()) return 0;
+  if (!DisplayOpen(g_screen)) return 0;
   memset(g_screen.pixels, 0, sizeof g_screen.pixels);
   g_screen.graphics_mode = 1;
   return 1;

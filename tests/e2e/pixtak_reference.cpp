@@ -89,7 +89,7 @@ void Wait() {
 }  // namespace
 
 int DisplayAvailable(void) { return 1; }
-int DisplayOpen(void) { return 1; }
+int DisplayOpen(const SoftScreen&) { return 1; }
 void DisplayClose(void) {}
 void DisplayPresent(void) {}
 

@@ -29,7 +29,7 @@ int NullDisplayIsOpen(void) { return g_display.is_open; }
 
 int DisplayAvailable(void) { return g_display.available; }
 
-int DisplayOpen(void) {
+int DisplayOpen(const SoftScreen&) {
   if (!g_display.available || !g_display.open_succeeds) return 0;
   g_display.is_open = 1;
   g_display.counts.opens += 1;
