@@ -20,6 +20,8 @@
 #include <cstdint>
 
 enum { kPaletteEntries = 256, kPaletteBytes = 768 };
+// The entry every screen is filled with, and the images are drawn over.
+enum { kBackground = 255 };
 
 // Fills table with the 256 red, green, blue triples.
 void BuildFixedPalette(uint8_t* table);

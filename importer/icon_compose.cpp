@@ -1,8 +1,8 @@
 #include "importer/icon_compose.h"
 
-#include "platform/graphics_kit.h"
 #include "importer/icon_record.h"
 #include "importer/message.h"
+#include "platform/graphics_kit.h"
 
 #include <cstdlib>
 
@@ -52,7 +52,7 @@ int CaptureIcon(int16_t width, int16_t height, uint8_t* record) {
   }
   uint8_t* block = static_cast<uint8_t*>(
       malloc(static_cast<size_t>(width) * static_cast<size_t>(height) + kBlockHeaderBytes));
-  if (block == NULL) {
+  if (block == nullptr) {
     WriteMessage("Out of memory while resizing icon.");
     return 0;
   }

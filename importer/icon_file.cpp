@@ -48,7 +48,7 @@ int32_t AndRowBytes(int32_t width) { return (width + 31) / 32 * 4; }
 int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   uint8_t bytes[kIconDirEntryBytes];
   FILE* f = fopen(path, "rb");
-  if (f == NULL) {
+  if (f == nullptr) {
     WriteMessageWithText("Cannot open icon file %s.", path);
     return 0;
   }
@@ -95,16 +95,13 @@ int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info)
   int32_t width = EntrySide(entry->bWidth);
   int32_t height = EntrySide(entry->bHeight);
   if (bits != 1 && bits != 4 && bits != 8 && !IsTrueColourDepth(bits)) {
-    printf("Cannot import an image of %d bits per pixel.", static_cast<int>(bits));
-    fflush(stdout);
+    WriteMessageWithNumber("Cannot import an image of %ld bits per pixel.", bits);
     return 0;
   }
   if (width > kImageMaxSide || height > kImageMaxSide || width * height > kPixelRoom ||
       XorRowBytes(width, bits) * height > kXorRoom ||
       AndRowBytes(width) * height > kAndRoom) {
-    printf("Cannot import an image of %d x %d pixels.", static_cast<int>(width),
-           static_cast<int>(height));
-    fflush(stdout);
+    WriteMessageWithNumbers("Cannot import an image of %ld x %ld pixels.", width, height);
     return 0;
   }
   return 1;
@@ -151,9 +148,8 @@ static void WritePngFailure(int result) {
       break;
     case kPngTooLarge:
     case kPngNoRoom:
-      printf("Cannot import a PNG image larger than %d x %d pixels.",
-             static_cast<int>(kImageMaxSide), static_cast<int>(kImageMaxSide));
-      fflush(stdout);
+      WriteMessageWithNumbers("Cannot import a PNG image larger than %ld x %ld pixels.",
+                              kImageMaxSide, kImageMaxSide);
       break;
     case kPngTruncated:
       WriteMessage("Cannot read PNG image: the data ends early.");
@@ -177,8 +173,7 @@ static int ReadPngImage(FILE* file, IconImage* image) {
   int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
                               kXorRoom, &png);
   if (result == kPngTruncated && got == static_cast<size_t>(kPngDataRoom)) {
-    printf("Cannot import a PNG image of more than %ld bytes.", static_cast<long>(kPngDataRoom));
-    fflush(stdout);
+    WriteMessageWithNumber("Cannot import a PNG image of more than %ld bytes.", kPngDataRoom);
     return 0;
   }
   if (result == kPngOk && (png.width > kImageMaxSide || png.height > kImageMaxSide))

@@ -1,16 +1,13 @@
 #include "importer/icon_question.h"
 
-#include "platform/graphics_kit.h"
-#include "importer/icon_record.h"
-#include "importer/message.h"
+#include "importer/fixed_palette.h"
+#include "importer/icon_library.h"
 #include "platform/console.h"
-#include "platform/file_truncate.h"
+#include "platform/graphics_kit.h"
 
 #include <cstdio>
 
-static const char kLibraryName[] = "iconlib.xx";
-
-enum { kLineRoom = 96, kBackground = 255, kInk = 0 };
+enum { kLineRoom = 96, kInk = 0 };
 
 static void DrawLine(const char* text, int16_t x, int16_t y) {
   DrawText(kModeSet, kInk, kBackground, text, x, y);
@@ -100,22 +97,4 @@ int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* imag
   int answer = ReadAnswer();
   if (answer == 'Y' || answer == 'y') return AppendIconRecord(record);
   return 1;
-}
-
-int AppendIconRecord(const uint8_t* record) {
-  FILE* library = fopen(kLibraryName, "ab");
-  if (library == NULL) {
-    WriteMessage("Cannot open icon library file.");
-    return 0;
-  }
-  long former_length = -1;
-  if (fseek(library, 0, SEEK_END) == 0) former_length = ftell(library);
-  int written = fwrite(record, kIconRecordBytes, 1, library) == 1;
-  if (fflush(library) != 0) written = 0;
-  if (fclose(library) != 0) written = 0;
-  if (written) return 1;
-  // A partial record would shift every record after it.
-  if (former_length >= 0) TruncateFile(kLibraryName, former_length);
-  WriteMessage("Cannot write icon library file.");
-  return 0;
 }

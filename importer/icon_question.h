@@ -9,13 +9,8 @@
 #include <cstdint>
 
 // Shows the screen, waits for one character and appends the record on 'Y'
-// or 'y'. 1 to go on with the next image; 0 after a failed append.
+// or 'y' (importer/icon_library.h). 1 to go on with the next image; 0
+// after a failed append.
 int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image);
-
-// Appends the 1028-byte record to "iconlib.xx" in the current directory.
-// A write that does not complete is undone: the file is cut back to its
-// former length, so the library stays a whole number of records. 1 on
-// success, 0 after its message.
-int AppendIconRecord(const uint8_t* record);
 
 #endif

@@ -1,18 +1,15 @@
 #include "importer/import_icon_file.h"
 
 #include "importer/fixed_palette.h"
-#include "platform/graphics_kit.h"
 #include "importer/icon_compose.h"
 #include "importer/icon_file.h"
-#include "importer/icon_record.h"
 #include "importer/icon_question.h"
+#include "importer/icon_record.h"
 #include "importer/message.h"
-#include "platform/console.h"
+#include "platform/graphics_kit.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-enum { kBackground = 255 };
 
 // Too large for a real-mode stack; the import owns it for its whole run.
 static IconImage g_image;
@@ -29,11 +26,11 @@ static int ImportImage(FILE* file, int16_t index, const ICONDIR* dir, uint8_t* r
 int16_t ImportIconFile(const char* path) {
   LoadFixedPalette();
   uint8_t* record = static_cast<uint8_t*>(malloc(kIconRecordBytes));
-  if (record == NULL) {
+  if (record == nullptr) {
     WriteMessage("Out of memory while allocating memory for the icon.");
     return 1;
   }
-  FILE* file = NULL;
+  FILE* file = nullptr;
   ICONDIR dir;
   if (!ReadIconDirectory(path, &file, &dir)) {
     free(record);
@@ -48,29 +45,5 @@ int16_t ImportIconFile(const char* path) {
   }
   free(record);
   fclose(file);
-  return result;
-}
-
-static void WriteUsage(void) {
-  WriteMessage("Menvox Pixtak for Menvox V4.00\n");
-  WriteMessage("To add icons to Menvox' icon-library:\n\n");
-  WriteMessage("PIXTAK <FILE>\n\n");
-  WriteMessage("Where <FILE> is a windows icon(.ico) file.\n\n");
-}
-
-int PixtakEntry(int argc, char** argv) {
-  if (argc < 2) {
-    WriteUsage();
-    return 1;
-  }
-  if (DetectAdapter() == 0) return 1;
-  if (VideoMemoryKB() < kMinimumVideoKB) return 1;
-  SetMode640x480();
-  int16_t result = ImportIconFile(argv[1]);
-  if (result != 0) {
-    DrawText(kModeSet, 0, kBackground, "Press any key...", 10, 460);
-    ConsoleReadChar();
-  }
-  SetTextMode();
   return result;
 }

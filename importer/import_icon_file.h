@@ -1,4 +1,4 @@
-// pixtak's main flow: the program entry and the import of one icon file.
+// pixtak's main flow: the import of one icon file, image by image.
 #ifndef IMPORTER_IMPORT_ICON_FILE_H
 #define IMPORTER_IMPORT_ICON_FILE_H
 
@@ -10,10 +10,5 @@
 // been offered; 1 after the first failure, whose message is on standard
 // output. Runs in the 640x480 mode and leaves the screen in it.
 int16_t ImportIconFile(const char* path);
-
-// The program "PIXTAK <FILE>": checks the command line and the adapter,
-// sets the 640x480 mode, imports argv[1], waits for a key after a failure
-// and returns to text mode. The result is the exit code.
-int PixtakEntry(int argc, char** argv);
 
 #endif

@@ -1,3 +1,3 @@
-#include "importer/import_icon_file.h"
+#include "importer/pixtak_entry.h"
 
 int main(int argc, char** argv) { return PixtakEntry(argc, argv); }

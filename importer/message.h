@@ -7,5 +7,9 @@
 void WriteMessage(const char* text);
 // text holds one %s, replaced by value.
 void WriteMessageWithText(const char* text, const char* value);
+// text holds one %ld, replaced by value.
+void WriteMessageWithNumber(const char* text, long value);
+// text holds two %ld, replaced by first and second.
+void WriteMessageWithNumbers(const char* text, long first, long second);
 
 #endif

@@ -13,8 +13,8 @@
 //    q times, and once more whenever the accumulator, grown by r, reaches s.
 //
 // In both cases the chosen index stays below s, so no read leaves the source.
-#include "platform/graphics_kit.h"
 #include "platform/common/image_block.h"
+#include "platform/graphics_kit.h"
 
 namespace {
 

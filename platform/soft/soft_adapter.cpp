@@ -1,9 +1,9 @@
 // The adapter side of the software kit: detection, the modes and the colour
 // registers. The kit models one adapter with 1024 KB of video memory that
 // is present whenever the display can be opened.
-#include "platform/graphics_kit.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/display.h"
+#include "platform/graphics_kit.h"
 #include "platform/soft_screen.h"
 
 #include <cstring>

@@ -3,10 +3,10 @@
 // area is always the whole screen) and combines by the drawing mode. The
 // kit only draws; the display shows the frame when the program waits for a
 // key.
-#include "platform/graphics_kit.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
+#include "platform/graphics_kit.h"
 #include "platform/soft_screen.h"
 
 #include <cstring>

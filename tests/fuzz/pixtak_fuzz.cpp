@@ -4,7 +4,7 @@
 // sanitizers catch, the library must stay a whole number of records, and a
 // completed import must have appended one record for every image.
 #include "importer/icon_record.h"
-#include "importer/import_icon_file.h"
+#include "importer/pixtak_entry.h"
 #include "tests/support/null_display.h"
 #include "tests/support/scripted_console.h"
 

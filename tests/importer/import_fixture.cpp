@@ -1,7 +1,7 @@
 #include "tests/importer/import_fixture.h"
 
 #include "platform/graphics_kit.h"
-#include "importer/import_icon_file.h"
+#include "importer/pixtak_entry.h"
 #include "platform/soft_screen.h"
 #include "tests/support/null_display.h"
 #include "tests/support/scripted_console.h"

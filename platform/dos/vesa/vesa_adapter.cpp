@@ -8,10 +8,10 @@
 // granularity no larger than the window. An adapter that fails any of
 // these counts as absent, so pixtak ends before it leaves text mode rather
 // than drawing on a screen it cannot reach.
-#include "platform/graphics_kit.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/dos/vesa/vesa_bios.h"
 #include "platform/dos/vesa/vesa_screen.h"
+#include "platform/graphics_kit.h"
 
 #include <cstring>
 

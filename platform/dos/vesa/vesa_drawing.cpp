@@ -6,11 +6,11 @@
 // in one string move (mode set) or is read, combined in a row buffer and
 // written back (the other modes). Only DrawPoint and the sides of a box
 // touch single pixels.
-#include "platform/graphics_kit.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
 #include "platform/dos/vesa/vesa_screen.h"
+#include "platform/graphics_kit.h"
 
 #include <cstring>
 

@@ -1,0 +1,14 @@
+// The icon library "iconlib.xx" in the current directory: a plain sequence
+// of 1028-byte records (importer/icon_record.h), only ever appended to.
+#ifndef IMPORTER_ICON_LIBRARY_H
+#define IMPORTER_ICON_LIBRARY_H
+
+#include <cstdint>
+
+// Appends the 1028-byte record to "iconlib.xx" in the current directory.
+// A write that does not complete is undone: the file is cut back to its
+// former length, so the library stays a whole number of records. 1 on
+// success, 0 after its message.
+int AppendIconRecord(const uint8_t* record);
+
+#endif

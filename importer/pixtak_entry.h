@@ -1,0 +1,11 @@
+// The program "PIXTAK <FILE>" and its usage text. main() only calls it, so
+// that tests run the whole program as well.
+#ifndef IMPORTER_PIXTAK_ENTRY_H
+#define IMPORTER_PIXTAK_ENTRY_H
+
+// Checks the command line and the adapter, sets the 640x480 mode, imports
+// argv[1], waits for a key after a failure and returns to text mode. The
+// result is the exit code: 1 with the usage text when no file is named.
+int PixtakEntry(int argc, char** argv);
+
+#endif
