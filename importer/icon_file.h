@@ -24,7 +24,8 @@
 // The directory is read whole and checked once by ReadIconDirectory; each
 // entry is fetched again from the file when its image is read, so any
 // number of entries works in fixed memory. Images that the fixed rooms or
-// the depths 1, 4 and 8 do not cover are refused by CheckImageSupported.
+// the depths 1, 4, 8, 16, 24 and 32 do not cover are refused by
+// CheckImageSupported.
 #ifndef IMPORTER_ICON_FILE_H
 #define IMPORTER_ICON_FILE_H
 

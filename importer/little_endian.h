@@ -1,4 +1,4 @@
-// Little-endian fields of the stored records, taken byte by byte so that the
+// Little-endian fields of the icon file, read byte by byte so that the
 // layout in memory never has to match the layout in the file.
 #ifndef IMPORTER_LITTLE_ENDIAN_H
 #define IMPORTER_LITTLE_ENDIAN_H
@@ -19,11 +19,6 @@ inline int32_t ReadLeSigned32(const uint8_t* p) {
                    (static_cast<uint32_t>(p[2]) << 16) |
                    (static_cast<uint32_t>(p[3]) << 24);
   return static_cast<int32_t>(value);
-}
-
-inline void WriteLe16(uint8_t* p, uint16_t value) {
-  p[0] = static_cast<uint8_t>(value & 0xFF);
-  p[1] = static_cast<uint8_t>(value >> 8);
 }
 
 #endif
