@@ -1,7 +1,7 @@
 #include "importer/fixed_palette.h"
 
+#include "importer/pixel_format.h"
 #include "importer/true_colour.h"
-
 #include "platform/graphics_kit.h"
 
 enum { kRampLength = 32 };
@@ -54,50 +54,18 @@ void LoadFixedPalette(void) {
 }
 
 uint8_t ReduceQuad(const RGBQUAD* quad) {
-  return static_cast<uint8_t>(16 * (quad->rgbRed >> 6) + 4 * (quad->rgbGreen >> 6) +
-                              (quad->rgbBlue >> 6));
-}
-
-// Pixel x of one stored XOR row, by the image's rule.
-static uint16_t ReducePixel(const IconImage* image, const uint8_t* row, int x) {
-  if (image->colour_count == 2) {
-    return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 63 : 0;
-  }
-  if (image->colour_count == 16) {
-    uint8_t byte = row[x >> 1];
-    uint8_t nibble = (x & 1) ? (byte & 15) : (byte >> 4);
-    return ReduceQuad(&image->colour_table[nibble]);
-  }
-  return ReduceQuad(&image->colour_table[row[x]]);
-}
-
-// 16-, 24- and 32-bit rows reduce pixel by pixel; a 32-bit image with any
-// alpha then takes its mask from the alpha instead of the stored one.
-static void ReduceTrueColour(IconImage* image) {
-  int32_t bits = image->info.biBitCount;
-  ReduceTrueColourRows(image->xor_bytes, image->xor_count, bits, image->width, image->height,
-                       image->pixels, kPixelRoom);
-  if (bits == 32 && HasAlpha(image->xor_bytes, image->xor_count, image->width, image->height))
-    ApplyAlphaMask(image->xor_bytes, image->xor_count, image->width, image->height,
-                   image->pixels, kPixelRoom, image->and_bytes, kAndRoom);
+  return ReduceRgb(quad->rgbRed, quad->rgbGreen, quad->rgbBlue);
 }
 
 void ReduceColours(IconImage* image) {
-  if (image->png) {
-    ReduceRgbaImage(image->xor_bytes, image->xor_count, image->width, image->height,
-                    image->pixels, kPixelRoom, image->and_bytes, kAndRoom);
-    return;
-  }
-  if (image->colour_count == 0) {
-    ReduceTrueColour(image);
-    return;
-  }
-  int width = image->width;
-  int height = image->height;
-  for (int r = 0; r < height; r++) {
-    const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
-    for (int x = 0; x < width; x++) {
-      image->pixels[r * width + x] = ReducePixel(image, row, x);
-    }
-  }
+  const PixelFormat* format =
+      image->png ? PngPixelFormat() : BitmapPixelFormat(image->info.biBitCount);
+  if (format == nullptr) return;
+  format->reduce(image);
+  // A 32-bit image with any alpha takes its mask from the alpha instead of
+  // the stored one; the PNG reducer has made its mask with the pixels.
+  if (format->mask == kMaskAlphaIfAny &&
+      HasAlpha(image->xor_bytes, image->xor_count, image->width, image->height))
+    ApplyAlphaMask(image->xor_bytes, image->xor_count, image->width, image->height,
+                   image->pixels, kImagePixelRoom, image->and_bytes, kImageAndRoom);
 }

@@ -28,17 +28,16 @@ void BuildFixedPalette(uint8_t* table);
 // Builds the palette and loads it into colour registers 0 to 255.
 void LoadFixedPalette(void);
 
-// The cube entry for one colour: the top two bits of each component.
+// The cube entry for one colour table entry (ReduceRgb).
 uint8_t ReduceQuad(const RGBQUAD* quad);
 
 // Fills image->pixels with width x height palette indices, row by row from
-// the bottom, the fill at the end of each stored XOR row skipped. A 1-bit
-// pixel is black (0) or white (63) whatever the colour table says; 4- and
-// 8-bit pixels are the reductions of their colour table entries. The stored
-// rows are whole, so every pixel of the image has its data. 16-, 24- and
-// 32-bit pixels and the RGBA pixels of a PNG image are reduced by the same
-// top-two-bits rule (importer/true_colour.h); a 32-bit image with any alpha
-// and every PNG image also get their mask from the alpha.
+// the bottom, by the reducer of the image's pixel format, and takes the
+// mask from where that format says (importer/pixel_format.h): a 1-bit
+// pixel is black (0) or white (63) whatever the colour table says, 4- and
+// 8-bit pixels are the reductions of their colour table entries, and
+// every other pixel is reduced by the same top-two-bits rule; a 32-bit
+// image with any alpha and every PNG image get their mask from the alpha.
 void ReduceColours(IconImage* image);
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "importer/little_endian.h"
 #include "importer/message.h"
-#include "importer/true_colour.h"
 #include "platform/png_image.h"
 
 #include <cstdio>
@@ -38,12 +37,6 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info) {
   info->biClrUsed = ReadLeSigned32(bytes + 32);
   info->biClrImportant = ReadLeSigned32(bytes + 36);
 }
-
-int32_t XorRowBytes(int32_t width, int32_t bits_per_pixel) {
-  return (width * bits_per_pixel + 31) / 32 * 4;
-}
-
-int32_t AndRowBytes(int32_t width) { return (width + 31) / 32 * 4; }
 
 int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   uint8_t bytes[kIconDirEntryBytes];
@@ -94,24 +87,18 @@ int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info)
   int32_t bits = info->biBitCount;
   int32_t width = EntrySide(entry->bWidth);
   int32_t height = EntrySide(entry->bHeight);
-  if (bits != 1 && bits != 4 && bits != 8 && !IsTrueColourDepth(bits)) {
+  const PixelFormat* format = BitmapPixelFormat(bits);
+  if (format == nullptr) {
     WriteMessageWithNumber("Cannot import an image of %ld bits per pixel.", bits);
     return 0;
   }
-  if (width > kImageMaxSide || height > kImageMaxSide || width * height > kPixelRoom ||
-      XorRowBytes(width, bits) * height > kXorRoom ||
-      AndRowBytes(width) * height > kAndRoom) {
+  if (width > kImageMaxSide || height > kImageMaxSide || width * height > kImagePixelRoom ||
+      PaddedRowBytes(width, format->row_bits) * height > kImageXorRoom ||
+      AndRowBytes(width) * height > kImageAndRoom) {
     WriteMessageWithNumbers("Cannot import an image of %ld x %ld pixels.", width, height);
     return 0;
   }
   return 1;
-}
-
-static int16_t ColourCount(int16_t bit_count) {
-  if (bit_count == 1) return 2;
-  if (bit_count == 4) return 16;
-  if (IsTrueColourDepth(bit_count)) return 0;
-  return 256;
 }
 
 static int ReadColourTable(FILE* file, IconImage* image) {
@@ -171,7 +158,7 @@ static int ReadPngImage(FILE* file, IconImage* image) {
   size_t got = fread(image->png_bytes, 1, kPngDataRoom, file);
   PngImageInfo png;
   int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
-                              kXorRoom, &png);
+                              kImageXorRoom, &png);
   if (result == kPngTruncated && got == static_cast<size_t>(kPngDataRoom)) {
     WriteMessageWithNumber("Cannot import a PNG image of more than %ld bytes.", kPngDataRoom);
     return 0;
@@ -191,8 +178,9 @@ static int ReadPngImage(FILE* file, IconImage* image) {
   image->png = 1;
   image->width = static_cast<int16_t>(png.width);
   image->height = static_cast<int16_t>(png.height);
-  image->colour_count = 0;
-  image->xor_row_bytes = static_cast<int16_t>(4 * png.width);
+  const PixelFormat* format = PngPixelFormat();
+  image->colour_count = format->colour_count;
+  image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(png.width, format->row_bits));
   image->xor_count = image->xor_row_bytes * png.height;
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(png.width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * png.height);
@@ -207,12 +195,12 @@ static int ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) 
   image->width = EntrySide(image->entry.bWidth);
   image->height = EntrySide(image->entry.bHeight);
 
-  image->colour_count = ColourCount(image->info.biBitCount);
+  const PixelFormat* format = BitmapPixelFormat(image->info.biBitCount);
+  image->colour_count = format->colour_count;
   if (!ReadColourTable(file, image)) return 0;
 
   int32_t height = image->height;
-  image->xor_row_bytes =
-      static_cast<int16_t>(XorRowBytes(image->width, image->info.biBitCount));
+  image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(image->width, format->row_bits));
   image->xor_count = image->xor_row_bytes * height;
   if (fread(image->xor_bytes, 1, static_cast<size_t>(image->xor_count), file) !=
       static_cast<size_t>(image->xor_count)) {

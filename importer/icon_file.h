@@ -10,8 +10,9 @@
 //
 // Every stored row of both bitmaps is filled up to whole 32-bit words, and
 // the reader takes the rows with that fill, so a row of W pixels at b bits
-// is ((W*b + 31) / 32) * 4 bytes in the XOR bitmap and ((W + 31) / 32) * 4
-// in the mask. The image's size is bWidth x bHeight of its directory entry,
+// is PaddedRowBytes(W, b) in the XOR bitmap and PaddedRowBytes(W, 1) in
+// the mask (importer/pixel_format.h, which also gives each depth's colour
+// table). The image's size is bWidth x bHeight of its directory entry,
 // a 0 standing for 256; its depth is biBitCount of its info header, whatever
 // the entry's wBitCount says. 16-, 24- and 32-bit images have no colour
 // table.
@@ -29,7 +30,8 @@
 #ifndef IMPORTER_ICON_FILE_H
 #define IMPORTER_ICON_FILE_H
 
-#include "platform/image_limits.h"
+#include "importer/image_rooms.h"
+#include "importer/pixel_format.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,10 +41,7 @@ enum {
   kIconDirEntryBytes = 16,
   kInfoHeaderBytes = 40,
   kRgbQuadBytes = 4,
-  kColourTableRoom = 256,
-  kXorRoom = kImageXorRoom,
-  kAndRoom = kImageAndRoom,
-  kPixelRoom = kImagePixelRoom
+  kColourTableRoom = 256
 };
 
 struct ICONDIR {
@@ -90,18 +89,18 @@ struct IconImage {
   int16_t width;   // the image's size: bWidth and bHeight, 0 being 256,
   int16_t height;  // or the PNG's own
   int16_t png;     // nonzero for a PNG-compressed image
-  int16_t colour_count;  // 2, 16 or 256; 0 for 16, 24 and 32 bits and PNG
+  int16_t colour_count;  // the colour table entries of its PixelFormat
   RGBQUAD colour_table[kColourTableRoom];
   int16_t xor_row_bytes;  // one stored XOR row, fill included (PNG: 4 * width)
   int32_t xor_count;      // xor_row_bytes * height
-  uint8_t xor_bytes[kXorRoom];  // stored XOR rows, or a PNG's RGBA rows
+  uint8_t xor_bytes[kImageXorRoom];  // stored XOR rows, or a PNG's RGBA rows
   int16_t and_row_bytes;  // one stored mask row, fill included
   int16_t and_count;      // and_row_bytes * height
-  uint8_t and_bytes[kAndRoom];
+  uint8_t and_bytes[kImageAndRoom];
   int32_t read_position;  // stream position after the AND bytes
   int32_t file_size;
   // Palette indices 0..63, width entries per row, the bottom row first.
-  uint16_t pixels[kPixelRoom];
+  uint16_t pixels[kImagePixelRoom];
   uint8_t png_bytes[kPngDataRoom];  // a PNG entry as stored
 };
 
@@ -109,9 +108,8 @@ void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
 void DecodeIconDirEntry(const uint8_t* bytes, ICONDIRENTRY* entry);
 void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info);
 
-// Stored row lengths in bytes, filled to whole 32-bit words.
-int32_t XorRowBytes(int32_t width, int32_t bits_per_pixel);
-int32_t AndRowBytes(int32_t width);
+// One stored row of the AND mask in bytes, filled to whole 32-bit words.
+inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
 
 // Opens path ("rb") and reads the ICONDIR and all of its idCount entries.
 // 1 on success with *file open; 0 after its message, nothing left open.
@@ -124,8 +122,8 @@ int ReadIconImage(FILE* file, int16_t index, IconImage* image);
 // The image side an entry's byte gives: 0 stands for 256.
 int16_t EntrySide(uint8_t stored);
 
-// 1 when the bitmap image is one the import can take: 1, 4, 8, 16, 24 or
-// 32 bits per pixel, at most kImageMaxSide on either side, and its rows
+// 1 when the bitmap image is one the import can take: a depth of the
+// pixel format table, at most kImageMaxSide on either side, and its rows
 // within the XOR and AND rooms. Otherwise writes why and gives 0.
 int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info);
 

@@ -6,16 +6,13 @@
 
 namespace {
 
-// Widths above this would overflow width * 32 + 31.
-enum { kWidestRow = (0x7FFFFFFF - 31) / 32 };
-
 // 1 when count items of item_bytes each fit within room bytes.
 int FitsRoom(int32_t count, int32_t item_bytes, int32_t room) {
   return count >= 0 && item_bytes > 0 && room >= 0 && count <= room / item_bytes;
 }
 
 int SizePositive(int32_t width, int32_t height) {
-  return width > 0 && height > 0 && width <= kWidestRow;
+  return width > 0 && height > 0 && width <= kWidestPaddedRow;
 }
 
 // 1 when width * height entries fit room.
@@ -45,35 +42,23 @@ void SetMaskBit(uint8_t* row, int32_t x, int transparent) {
 
 }  // namespace
 
-uint8_t ReduceRgb(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<uint8_t>(16 * (red >> 6) + 4 * (green >> 6) + (blue >> 6));
-}
-
 uint8_t ReduceRgb555(uint16_t pixel) {
-  int red = (pixel >> 10) & 31;
-  int green = (pixel >> 5) & 31;
-  int blue = pixel & 31;
-  return static_cast<uint8_t>(16 * (red >> 3) + 4 * (green >> 3) + (blue >> 3));
+  uint8_t red = static_cast<uint8_t>(((pixel >> 10) & 31) << 3);
+  uint8_t green = static_cast<uint8_t>(((pixel >> 5) & 31) << 3);
+  uint8_t blue = static_cast<uint8_t>((pixel & 31) << 3);
+  return ReduceRgb(red, green, blue);
 }
 
 int IsTrueColourDepth(int32_t bits_per_pixel) {
   return bits_per_pixel == 16 || bits_per_pixel == 24 || bits_per_pixel == 32;
 }
 
-int32_t StoredRowBytes(int32_t width, int32_t bits_per_pixel) {
-  if (width <= 0 || width > kWidestRow || bits_per_pixel < 1 || bits_per_pixel > 32)
-    return 0;
-  return (width * bits_per_pixel + 31) / 32 * 4;
-}
-
-int32_t AndMaskRowBytes(int32_t width) { return StoredRowBytes(width, 1); }
-
 int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
                          int32_t bits_per_pixel, int32_t width, int32_t height,
                          uint16_t* pixels, int32_t pixel_room) {
   if (!IsTrueColourDepth(bits_per_pixel) || !PixelsFit(width, height, pixel_room))
     return 0;
-  int32_t row_bytes = StoredRowBytes(width, bits_per_pixel);
+  int32_t row_bytes = PaddedRowBytes(width, bits_per_pixel);
   if (!FitsRoom(height, row_bytes, xor_count)) return 0;
   int32_t pixel_bytes = bits_per_pixel / 8;
   for (int32_t r = 0; r < height; ++r) {
@@ -87,7 +72,7 @@ int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
 int HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
              int32_t height) {
   if (!SizePositive(width, height)) return 0;
-  int32_t row_bytes = StoredRowBytes(width, 32);
+  int32_t row_bytes = PaddedRowBytes(width, 32);
   if (!FitsRoom(height, row_bytes, xor_count)) return 0;
   for (int32_t r = 0; r < height; ++r) {
     const uint8_t* row = xor_bytes + r * row_bytes;
@@ -101,8 +86,8 @@ int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
                    int32_t height, uint16_t* pixels, int32_t pixel_room,
                    uint8_t* mask, int32_t mask_room) {
   if (!PixelsFit(width, height, pixel_room)) return 0;
-  int32_t row_bytes = StoredRowBytes(width, 32);
-  int32_t mask_row_bytes = AndMaskRowBytes(width);
+  int32_t row_bytes = PaddedRowBytes(width, 32);
+  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
   if (!FitsRoom(height, row_bytes, xor_count) || !FitsRoom(height, mask_row_bytes, mask_room))
     return 0;
   for (int32_t r = 0; r < height; ++r) {
@@ -123,7 +108,7 @@ int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
                     int32_t height, uint16_t* pixels, int32_t pixel_room,
                     uint8_t* mask, int32_t mask_room) {
   if (!PixelsFit(width, height, pixel_room)) return 0;
-  int32_t mask_row_bytes = AndMaskRowBytes(width);
+  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
   if (!FitsRoom(height, width * 4, rgba_count) || !FitsRoom(height, mask_row_bytes, mask_room))
     return 0;
   // The PNG's rows run top down; the composition takes the bottom row first.

@@ -2,10 +2,9 @@
 // the RGBA pixels of a PNG-compressed image) to the fixed palette.
 //
 // These images carry no colour table: each pixel's red, green and blue are
-// reduced by themselves, keeping the top two bits of each component, like
-// a colour-table entry of the 1-, 4- and 8-bit images:
-//
-//   index = 16 * (red >> 6) + 4 * (green >> 6) + (blue >> 6)
+// reduced by themselves by ReduceRgb (importer/pixel_format.h), keeping the
+// top two bits of each component, like a colour-table entry of the 1-, 4-
+// and 8-bit images.
 //
 // A 16-bit pixel is a little-endian word 0RRRRRGG GGGBBBBB (5-5-5, the top
 // bit unused); its levels are the top two bits of each 5-bit component.
@@ -16,7 +15,7 @@
 //   pixels     palette indices, width entries per row, the bottom row first
 //   mask       the AND mask, one bit per pixel (1 = transparent), the most
 //              significant bit first, each row filled to whole 32-bit words
-//              (AndMaskRowBytes), the bottom row first; the fill bits
+//              (PaddedRowBytes(width, 1)), the bottom row first; the fill bits
 //              past the width are written as 1, so they draw nothing
 //
 // Transparency. A 32-bit image whose alpha bytes are not all 0 uses its
@@ -32,28 +31,21 @@
 #ifndef IMPORTER_TRUE_COLOUR_H
 #define IMPORTER_TRUE_COLOUR_H
 
+#include "importer/pixel_format.h"
+
 #include <cstdint>
 
 enum { kAlphaOpaqueFrom = 128 };
 
-// The palette index of one colour.
-uint8_t ReduceRgb(uint8_t red, uint8_t green, uint8_t blue);
-
-// The palette index of one 5-5-5 pixel word.
+// The palette index of one 5-5-5 pixel word: ReduceRgb of its components
+// widened to eight bits.
 uint8_t ReduceRgb555(uint16_t pixel);
 
 // 1 for the bit counts reduced here: 16, 24 and 32.
 int IsTrueColourDepth(int32_t bits_per_pixel);
 
-// One stored row in bytes, filled to whole 32-bit words; 0 when width is
-// not positive or bits_per_pixel is not 1 to 32.
-int32_t StoredRowBytes(int32_t width, int32_t bits_per_pixel);
-
-// One row of the AND mask in bytes, filled to whole 32-bit words.
-int32_t AndMaskRowBytes(int32_t width);
-
 // Reduces the stored XOR rows of a 16-, 24- or 32-bit bitmap, bottom row
-// first, StoredRowBytes(width, bits_per_pixel) bytes each, into pixels.
+// first, PaddedRowBytes(width, bits_per_pixel) bytes each, into pixels.
 // 1 on success; 0 when the depth is not one of these, the size is not
 // positive, or the rows do not fit xor_count or pixel_room.
 int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,

@@ -74,7 +74,7 @@ class ReduceTest : public ::testing::Test {
     image_->height = static_cast<int16_t>(height);
     image_->info.biBitCount = static_cast<int16_t>(bits);
     image_->colour_count = static_cast<int16_t>(bits == 1 ? 2 : bits == 4 ? 16 : 256);
-    image_->xor_row_bytes = static_cast<int16_t>(XorRowBytes(width, bits));
+    image_->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(width, bits));
     image_->xor_count = image_->xor_row_bytes * height;
   }
   void Colour(int k, uint8_t red, uint8_t green, uint8_t blue) {

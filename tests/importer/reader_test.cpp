@@ -9,6 +9,19 @@
 
 namespace {
 
+TEST(PaddedRowBytes, FillsRowsToWordsAndRefusesWhatWouldOverflow) {
+  struct Case {
+    int32_t width, bits, bytes;
+  } cases[] = {
+      {1, 1, 4},   {32, 1, 4},   {33, 1, 8},    {7, 4, 4},    {9, 4, 8},
+      {5, 8, 8},   {7, 16, 16},  {5, 24, 16},   {256, 32, 1024},
+      {kWidestPaddedRow, 32, kWidestPaddedRow * 4},
+      {0, 8, 0},   {-4, 8, 0},   {kWidestPaddedRow + 1, 1, 0}, {4, 0, 0}, {4, 33, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PaddedRowBytes(c.width, c.bits), c.bytes) << c.width << " x " << c.bits;
+}
+
 class ReaderTest : public TempDirTest {
  protected:
   // Writes the bytes to "test.ico" and reads its directory; *file is left

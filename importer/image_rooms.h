@@ -1,5 +1,6 @@
-// The rooms the importer holds for one icon image. They differ by target,
-// so the build sets three values for each (compile definitions in CMake):
+// The rooms the importer holds for one icon image, the one place the
+// import learns them from. They differ by target, so the build sets three
+// values for each (compile definitions, importer/sources.cmake):
 //
 //   MENVOX_IMAGE_MAX_SIDE  largest width or height of an image
 //   MENVOX_IMAGE_XOR_ROOM  bytes of stored XOR rows of one image; also the
@@ -17,13 +18,15 @@
 //
 // The other rooms follow from the largest side: one pixel index per pixel,
 // and the AND mask's rows filled to whole 32-bit words.
-#ifndef PLATFORM_IMAGE_LIMITS_H
-#define PLATFORM_IMAGE_LIMITS_H
+#ifndef IMPORTER_IMAGE_ROOMS_H
+#define IMPORTER_IMAGE_ROOMS_H
+
+#include "importer/pixel_format.h"
 
 enum {
   kImageMaxSide = MENVOX_IMAGE_MAX_SIDE,
   kImagePixelRoom = kImageMaxSide * kImageMaxSide,
-  kImageAndRoom = (kImageMaxSide + 31) / 32 * 4 * kImageMaxSide,
+  kImageAndRoom = PaddedRowBytes(kImageMaxSide, 1) * kImageMaxSide,
   kImageXorRoom = MENVOX_IMAGE_XOR_ROOM,
   kPngDataRoom = MENVOX_PNG_DATA_ROOM
 };

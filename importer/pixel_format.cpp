@@ -1,0 +1,72 @@
+#include "importer/pixel_format.h"
+
+#include "importer/fixed_palette.h"
+#include "importer/icon_file.h"
+#include "importer/true_colour.h"
+
+namespace {
+
+// One pixel of a stored row of an image with a colour table.
+typedef uint16_t (*IndexedPixel)(const IconImage* image, const uint8_t* row, int x);
+
+// A 1-bit pixel is black or white, whatever the colour table says.
+uint16_t OneBitPixel(const IconImage*, const uint8_t* row, int x) {
+  return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 63 : 0;
+}
+
+// The high nibble is the left pixel.
+uint16_t FourBitPixel(const IconImage* image, const uint8_t* row, int x) {
+  uint8_t byte = row[x >> 1];
+  uint8_t nibble = (x & 1) ? (byte & 15) : (byte >> 4);
+  return ReduceQuad(&image->colour_table[nibble]);
+}
+
+uint16_t EightBitPixel(const IconImage* image, const uint8_t* row, int x) {
+  return ReduceQuad(&image->colour_table[row[x]]);
+}
+
+// The stored rows are whole, so every pixel of the image has its data; the
+// fill at the end of each row is skipped.
+void ReduceIndexedRows(IconImage* image, IndexedPixel pixel) {
+  int width = image->width;
+  int height = image->height;
+  for (int r = 0; r < height; r++) {
+    const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
+    for (int x = 0; x < width; x++) image->pixels[r * width + x] = pixel(image, row, x);
+  }
+}
+
+void ReduceOneBitImage(IconImage* image) { ReduceIndexedRows(image, OneBitPixel); }
+void ReduceFourBitImage(IconImage* image) { ReduceIndexedRows(image, FourBitPixel); }
+void ReduceEightBitImage(IconImage* image) { ReduceIndexedRows(image, EightBitPixel); }
+
+void ReduceTrueColourImage(IconImage* image) {
+  ReduceTrueColourRows(image->xor_bytes, image->xor_count, image->info.biBitCount,
+                       image->width, image->height, image->pixels, kImagePixelRoom);
+}
+
+void ReducePngImage(IconImage* image) {
+  ReduceRgbaImage(image->xor_bytes, image->xor_count, image->width, image->height,
+                  image->pixels, kImagePixelRoom, image->and_bytes, kImageAndRoom);
+}
+
+const PixelFormat kBitmapFormats[] = {
+    {1, 2, 1, ReduceOneBitImage, kMaskStored},
+    {4, 16, 4, ReduceFourBitImage, kMaskStored},
+    {8, 256, 8, ReduceEightBitImage, kMaskStored},
+    {16, 0, 16, ReduceTrueColourImage, kMaskStored},
+    {24, 0, 24, ReduceTrueColourImage, kMaskStored},
+    {32, 0, 32, ReduceTrueColourImage, kMaskAlphaIfAny},
+};
+
+const PixelFormat kPngFormat = {0, 0, 32, ReducePngImage, kMaskAlpha};
+
+}  // namespace
+
+const PixelFormat* BitmapPixelFormat(int32_t bits) {
+  for (const PixelFormat& format : kBitmapFormats)
+    if (format.bits == bits) return &format;
+  return nullptr;
+}
+
+const PixelFormat* PngPixelFormat(void) { return &kPngFormat; }
