@@ -26,8 +26,11 @@ uint16_t EightBitPixel(const IconImage* image, const uint8_t* row, int x) {
 }
 
 // The stored rows are whole, so every pixel of the image has its data; the
-// fill at the end of each row is skipped.
-void ReduceIndexedRows(IconImage* image, IndexedPixel pixel) {
+// fill at the end of each row is skipped. The pixel rule is a template
+// argument so that it is inlined into the loop: a call per pixel costs the
+// DOS build a few percent of its time per image.
+template <IndexedPixel pixel>
+void ReduceIndexedRows(IconImage* image) {
   int width = image->width;
   int height = image->height;
   for (int r = 0; r < height; r++) {
@@ -36,9 +39,6 @@ void ReduceIndexedRows(IconImage* image, IndexedPixel pixel) {
   }
 }
 
-void ReduceOneBitImage(IconImage* image) { ReduceIndexedRows(image, OneBitPixel); }
-void ReduceFourBitImage(IconImage* image) { ReduceIndexedRows(image, FourBitPixel); }
-void ReduceEightBitImage(IconImage* image) { ReduceIndexedRows(image, EightBitPixel); }
 
 void ReduceTrueColourImage(IconImage* image) {
   ReduceTrueColourRows(image->xor_bytes, image->xor_count, image->info.biBitCount,
@@ -51,9 +51,9 @@ void ReducePngImage(IconImage* image) {
 }
 
 const PixelFormat kBitmapFormats[] = {
-    {1, 2, 1, ReduceOneBitImage, kMaskStored},
-    {4, 16, 4, ReduceFourBitImage, kMaskStored},
-    {8, 256, 8, ReduceEightBitImage, kMaskStored},
+    {1, 2, 1, ReduceIndexedRows<OneBitPixel>, kMaskStored},
+    {4, 16, 4, ReduceIndexedRows<FourBitPixel>, kMaskStored},
+    {8, 256, 8, ReduceIndexedRows<EightBitPixel>, kMaskStored},
     {16, 0, 16, ReduceTrueColourImage, kMaskStored},
     {24, 0, 24, ReduceTrueColourImage, kMaskStored},
     {32, 0, 32, ReduceTrueColourImage, kMaskAlphaIfAny},

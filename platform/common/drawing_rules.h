@@ -13,9 +13,11 @@
 enum { kTextLimit = 160 };
 
 // The pixel that colour drawn in mode over pixel gives; kModeNone is left
-// to the caller, which draws nothing at all for it. Inline, as the kits
-// call it for every pixel they combine.
-inline uint8_t CombinePixel(int16_t mode, uint8_t pixel, uint8_t colour) {
+// to the caller, which draws nothing at all for it. Each kit calls it for
+// every pixel it combines, so every file gets a copy of its own: the
+// compiler then passes the arguments of such a local function in
+// registers, which makes a difference in the 16-bit DOS build.
+static inline uint8_t CombinePixel(int16_t mode, uint8_t pixel, uint8_t colour) {
   switch (mode) {
     case kModeSet: return colour;
     case kModeXor: return static_cast<uint8_t>(pixel ^ colour);
