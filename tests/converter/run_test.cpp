@@ -5,12 +5,20 @@
 // output, the exit code and every file left in the directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <thread>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -470,6 +478,82 @@ TEST_F(DatconvRun, FailedRestoreSaysWhichFileHoldsWhichData) {
                 "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n" +
                 kNotSuccessful);
   EXPECT_EQ(Listing(), interrupted);
+}
+
+// The real datconv started with its output thrown away; its process id.
+pid_t StartQuietDatconv() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    execl(DATCONV_BINARY, DATCONV_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// What a killed run left: "before" the swap (the version 3 pair still
+// live), after 1 to 3 renames, or "done".
+std::string StageOf(const Files& left) {
+  if (left.count("MAINOLD.XX") == 0) return "before";
+  if (left.count("PROG4.XX") == 0) return "done";
+  if (left.count("PROGOLD.XX") == 0) return "after 1";
+  return left.count("MAIN.XX") == 0 ? "after 2" : "after 3";
+}
+
+// Kills of the real binary at random moments of its run, over and over:
+// each time one more run leaves the converted pair and nothing else.
+TEST_F(DatconvRun, KilledAtRandomMomentsTheNextRunLeavesTheConvertedPair) {
+  using Clock = std::chrono::steady_clock;
+  long longest_us = 1;
+  for (int i = 0; i < 5; ++i) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    Clock::time_point start = Clock::now();
+    pid_t pid = StartQuietDatconv();
+    ASSERT_GT(pid, 0);
+    int status;
+    waitpid(pid, &status, 0);
+    long took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    longest_us = std::max(longest_us, took);
+  }
+  unsigned seed = std::random_device()();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> moment(0, longest_us + longest_us / 4);
+  std::map<std::string, int> stages;
+  const std::string endings[] = {kSuccess, kRestoredMain + kSuccess, kRestoredBoth + kSuccess};
+  for (int kill_number = 0; kill_number < 200; ++kill_number) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    long at_us = moment(random);
+    pid_t pid = StartQuietDatconv();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(at_us));
+    kill(pid, SIGKILL);
+    int status;
+    waitpid(pid, &status, 0);
+    std::string stage = StageOf(Listing());
+    ++stages[stage];
+    RunResult next = RunDatconv();
+    std::string where = "kill " + std::to_string(kill_number) + " at " +
+                        std::to_string(at_us) + " us, " + stage + ", seed " +
+                        std::to_string(seed);
+    ASSERT_EQ(Listing(), ConvertedFixture()) << where;
+    if (stage == "done") {
+      EXPECT_EQ(next.exit_code, 1) << where;
+      EXPECT_EQ(next.output, kStart + kNotVersion3) << where;
+    } else {
+      EXPECT_EQ(next.exit_code, 0) << where;
+      EXPECT_NE(std::find(std::begin(endings), std::end(endings),
+                          next.output.substr(std::min(next.output.size(), kStart.size()))),
+                std::end(endings))
+          << where << ": " << next.output;
+    }
+  }
+  std::string tally;
+  for (const auto& [stage, count] : stages) tally += stage + ": " + std::to_string(count) + "; ";
+  RecordProperty("stages", tally);
+  std::cout << "killed runs left " << tally << "(run of " << longest_us << " us)\n";
 }
 
 TEST_F(DatconvRun, MissingFilesAreReportedAndNothingChanges) {
