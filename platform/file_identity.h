@@ -14,8 +14,8 @@ struct FileIdentity {
 // The identity of an open file, taken once its data is complete (written
 // and flushed, or read). 0 on success, -1 on failure.
 int IdentifyFile(FILE* stream, FileIdentity* identity);
-// True when the name, not followed if it is a link, holds a plain file of
-// that identity.
+// True when the name holds a plain file of that identity (directly, or as
+// a link that leads to it).
 bool NameHoldsFile(const char* name, const FileIdentity* identity);
 
 #endif

@@ -1,5 +1,6 @@
 // A file's identity on Linux: its device and inode number. A name holds the
-// file when lstat() finds a regular file with both the same.
+// file when stat() finds a regular file with both the same there; a data
+// file that is a link to the file read counts, as it did when it was read.
 #include "platform/file_identity.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ int IdentifyFile(FILE* stream, FileIdentity* identity) {
 
 bool NameHoldsFile(const char* name, const FileIdentity* identity) {
   struct stat status;
-  if (lstat(name, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   FileIdentity found;
   FillIdentity(&status, &found);
   for (int i = 0; i < 4; ++i) {

@@ -317,6 +317,29 @@ TEST_F(DatconvRun, LinksLeftUnderTheNewNamesAreRemovedNotWrittenThrough) {
   }
 }
 
+// Data files that are links to the shell's files convert as they always
+// did: the links become the old files, the new files take the names.
+TEST_F(DatconvRun, DataFilesThatAreLinksConvert) {
+  fs::path elsewhere = fs::current_path().parent_path() /
+                       (fs::current_path().filename().string() + "-v3");
+  fs::create_directory(elsewhere);
+  std::ofstream(elsewhere / "MAIN.XX", std::ios::binary) << FixtureMain();
+  std::ofstream(elsewhere / "PROGRAMS.XX", std::ios::binary) << FixturePrograms();
+  fs::create_symlink(elsewhere / "MAIN.XX", "MAIN.XX");
+  fs::create_symlink(elsewhere / "PROGRAMS.XX", "PROGRAMS.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", "-> " + (elsewhere / "MAIN.XX").string()},
+                    {"PROGOLD.XX", "-> " + (elsewhere / "PROGRAMS.XX").string()}};
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(Read(elsewhere / "MAIN.XX"), FixtureMain());
+  EXPECT_EQ(Read(elsewhere / "PROGRAMS.XX"), FixturePrograms());
+  fs::remove_all(elsewhere);
+}
+
 // A second run while the first is held just before its last rename finds
 // the directory taken and changes nothing; the first one then completes.
 TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
