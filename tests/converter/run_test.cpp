@@ -365,6 +365,40 @@ TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
   EXPECT_EQ(Listing(), ConvertedFixture());
 }
 
+// Two real runs started together, again and again: one converts, the other
+// finds the directory taken or the files converted already.
+TEST_F(DatconvRun, TwoRunsStartedTogetherNeverBothSucceed) {
+  const std::string busy =
+      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+      kNotSuccessful;
+  std::map<std::string, int> losers;
+  for (int round = 0; round < 50; ++round) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    std::string command = std::string("exec '") + DATCONV_BINARY + "'";
+    FILE* first = popen(command.c_str(), "r");
+    FILE* second = popen(command.c_str(), "r");
+    RunResult runs[2] = {Finish(first), Finish(second)};
+    int succeeded = 0;
+    for (const RunResult& run : runs) {
+      if (run.exit_code == 0) {
+        ++succeeded;
+        EXPECT_EQ(run.output, kStart + kSuccess) << "round " << round;
+        continue;
+      }
+      EXPECT_EQ(run.exit_code, 1) << "round " << round;
+      bool known = run.output == busy || run.output == kStart + kNotVersion3;
+      EXPECT_TRUE(known) << "round " << round << ": " << run.output;
+      ++losers[run.output == busy ? "busy" : "already converted"];
+    }
+    EXPECT_EQ(succeeded, 1) << "round " << round;
+    ASSERT_EQ(Listing(), ConvertedFixture()) << "round " << round;
+  }
+  std::string tally;
+  for (const auto& [kind, count] : losers) tally += kind + ": " + std::to_string(count) + "; ";
+  std::cout << "the other run found " << tally << "\n";
+}
+
 // A file that another program puts under a name after the run has closed
 // its own is never renamed, nor removed: the swap is undone.
 TEST_F(DatconvRun, FileReplacedBeforeItsRenameStopsTheSwap) {
