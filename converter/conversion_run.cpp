@@ -1,42 +1,57 @@
 // The conversion run, step by step:
 //
 //   1. the start line;
-//   2. open "MAIN.XX", then "PROGRAMS.XX" (the second also when the first
+//   2. the directory's lock, so that no second conversion runs in it at the
+//      same time; held: report and stop;
+//   3. a swap that an earlier run left half done is undone (see
+//      interrupted_swap.h), with a line that says so;
+//   4. open "MAIN.XX", then "PROGRAMS.XX" (the second also when the first
 //      failed); either missing: the open failure lines;
-//   3. recognition by the lengths 600 and 68000: otherwise the
+//   5. recognition by the lengths 600 and 68000: otherwise the
 //      not-version-3 lines;
-//   4. "MAINOLD.XX" or "PROGOLD.XX" already there: the renames could never
+//   6. "MAINOLD.XX" or "PROGOLD.XX" already there: the renames could never
 //      succeed, so stop before anything is created;
-//   5. create "MAIN4.XX", then "PROG4.XX";
-//   6. convert and write every title, then every entry;
-//   7. put the new files on the disk, close all four files;
-//   8. the four renames, in an order that frees each name before it is
+//   7. create "MAIN4.XX", then "PROG4.XX", each afresh: a file or link left
+//      under the name is removed, never written through;
+//   8. convert and write every title, then every entry;
+//   9. put the new files on the disk, note which file each of the four is,
+//      close all four files;
+//  10. the four renames, each only while its name still holds the file this
+//      run read or wrote, in an order that frees each name before it is
 //      taken; then put the directory on the disk;
-//   9. the four success lines, exit code 0.
+//  11. the four success lines, exit code 0.
 //
-// Every failure reports and ends with exit code 1. Up to step 4 nothing has
-// been created. A failure in steps 5 to 7 closes what is open and removes
+// Every failure reports and ends with exit code 1. Up to step 6 nothing has
+// been created. A failure in steps 7 to 9 closes what is open and removes
 // the new files. A failed rename undoes the renames before it in reverse
 // order and removes the new files; should an undo fail too, undoing stops
 // there, nothing is removed, and the report tells where each data set lies.
+// From the first rename on, the break key cannot end the run.
 #include "converter/conversion_run.h"
 
 #include <cstdio>
 
 #include "converter/conversion.h"
 #include "converter/file_names.h"
+#include "converter/file_swap.h"
+#include "converter/interrupted_swap.h"
 #include "converter/records.h"
 #include "converter/run_messages.h"
+#include "platform/break_hold.h"
+#include "platform/directory_lock.h"
+#include "platform/file_identity.h"
 #include "platform/file_sync.h"
-#include "platform/rename_noreplace.h"
+#include "platform/fresh_file.h"
 
 namespace {
 
+// The streams in the order of the renames that move their files.
 struct ConversionFiles {
   FILE* main_v3;
   FILE* programs_v3;
   FILE* main_v4;
   FILE* programs_v4;
+  FileIdentity identities[kSwapRenameCount];
 };
 
 enum FailedStep { kNoFailure, kReadFailed, kWriteFailed, kCloseFailed };
@@ -45,20 +60,6 @@ struct StepResult {
   FailedStep step;
   const char* name;  // the file the step failed on
 };
-
-struct RenameStep {
-  const char* from;
-  const char* to;
-};
-
-// The old files leave their names before the new files take them.
-const RenameStep kRenames[] = {
-    {kMainName, kMainOldName},
-    {kProgramsName, kProgramsOldName},
-    {kMainNewName, kMainName},
-    {kProgramsNewName, kProgramsName},
-};
-const int kRenameCount = 4;
 
 }  // namespace
 
@@ -116,6 +117,27 @@ static void RemoveNewFiles(void) {
   remove(kProgramsNewName);
 }
 
+// After a failed rename: a new file goes only while its name still holds
+// the file this run wrote.
+static void RemoveWrittenNewFiles(const FileIdentity* identities) {
+  for (int i = 2; i < kSwapRenameCount; ++i) {
+    if (NameHoldsFile(kSwapRenames[i].from, &identities[i]))
+      remove(kSwapRenames[i].from);
+  }
+}
+
+// Which file each stream has, for the checks before the renames; taken
+// when the files are complete.
+static StepResult IdentifyFiles(ConversionFiles* files) {
+  FILE* streams[kSwapRenameCount] = {files->main_v3, files->programs_v3,
+                                     files->main_v4, files->programs_v4};
+  for (int i = 0; i < kSwapRenameCount; ++i) {
+    if (IdentifyFile(streams[i], &files->identities[i]) != 0)
+      return Failed(i < 2 ? kReadFailed : kWriteFailed, kSwapRenames[i].from);
+  }
+  return Succeeded();
+}
+
 static StepResult WriteTitles(FILE* main_v3, FILE* main_v4) {
   unsigned char v3_bytes[kMenuTitleV3Size];
   unsigned char v4_bytes[kMenuTitleV4Size];
@@ -150,7 +172,7 @@ static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4) {
   return Succeeded();
 }
 
-// Steps 6 and 7. Buffered data that cannot be written shows as a failed
+// Steps 8 and 9. Buffered data that cannot be written shows as a failed
 // sync; the files are closed on every path.
 static StepResult ConvertAndClose(ConversionFiles* files) {
   StepResult result = WriteTitles(files->main_v3, files->main_v4);
@@ -160,6 +182,7 @@ static StepResult ConvertAndClose(ConversionFiles* files) {
     result = Failed(kWriteFailed, kMainNewName);
   if (result.step == kNoFailure && SyncFile(files->programs_v4) != 0)
     result = Failed(kWriteFailed, kProgramsNewName);
+  if (result.step == kNoFailure) result = IdentifyFiles(files);
   const char* close_failed = CloseFiles(files);
   if (result.step == kNoFailure && close_failed != 0)
     result = Failed(kCloseFailed, close_failed);
@@ -172,48 +195,30 @@ static void PrintStepFailure(StepResult result) {
   if (result.step == kCloseFailed) PrintCloseFailure(result.name);
 }
 
-// Undoes the first `done` renames, last first, and returns how many are
-// still in force: 0 when all were undone. Undoing stops at the first undo
-// that fails, so the live names never hold a mixed pair of versions.
-static int UndoRenames(int done) {
-  while (done > 0) {
-    const RenameStep* step = &kRenames[done - 1];
-    if (RenameNoReplace(step->to, step->from) != 0) break;
-    --done;
-  }
-  return done;
-}
-
-// With `in_force` renames still done, the data of rename i lies under its
-// new name when i < in_force, else still under its old one.
-static void PrintDataPlaces(int in_force) {
-  for (int i = 0; i < kRenameCount; ++i) {
-    const RenameStep* step = &kRenames[i];
-    bool old_data = i < 2;
-    PrintDataPlace(old_data ? "V3.xx" : "V4.xx", old_data ? step->from : step->to,
-                   i < in_force ? step->to : step->from);
-  }
-  PrintPlacesEnd();
-}
-
-// Step 8 after rename `failed` could not be done.
-static void RecoverFromRenameFailure(int failed) {
-  int in_force = UndoRenames(failed);
+// Step 10 after rename `failed` could not be done.
+static void RecoverFromRenameFailure(int failed, const FileIdentity* identities) {
+  const RenameStep* refused = &kSwapRenames[failed];
+  int in_force = UndoSwapRenames(failed, identities);
   if (in_force == 0) {
-    RemoveNewFiles();
-    PrintRenameFailure(kRenames[failed].from, kRenames[failed].to);
+    RemoveWrittenNewFiles(identities);
+    PrintRenameFailure(refused->from, refused->to);
     return;
   }
-  const RenameStep* stuck = &kRenames[in_force - 1];
-  PrintRenameUndoFailure(kRenames[failed].from, kRenames[failed].to, stuck->to,
-                         stuck->from);
+  const RenameStep* stuck = &kSwapRenames[in_force - 1];
+  PrintRenameUndoFailure(refused->from, refused->to, stuck->to, stuck->from);
   PrintDataPlaces(in_force);
 }
 
 int RunConversion(void) {
   PrintStartLine();
 
-  ConversionFiles files = {0, 0, 0, 0};
+  if (LockCurrentDirectory() == kDirectoryBusy) {
+    PrintDirectoryBusy();
+    return 1;
+  }
+  if (RestoreInterruptedSwap() == kRestoreFailed) return 1;
+
+  ConversionFiles files = {0, 0, 0, 0, {}};
   files.main_v3 = fopen(kMainName, "rb");
   files.programs_v3 = fopen(kProgramsName, "rb");
   if (files.main_v3 == 0 || files.programs_v3 == 0) {
@@ -236,13 +241,13 @@ int RunConversion(void) {
     return 1;
   }
 
-  files.main_v4 = fopen(kMainNewName, "wb");
+  files.main_v4 = CreateFreshFile(kMainNewName);
   if (files.main_v4 == 0) {
     CloseFiles(&files);
     PrintCreateFailure(kMainNewName);
     return 1;
   }
-  files.programs_v4 = fopen(kProgramsNewName, "wb");
+  files.programs_v4 = CreateFreshFile(kProgramsNewName);
   if (files.programs_v4 == 0) {
     CloseFiles(&files);
     remove(kMainNewName);
@@ -257,12 +262,12 @@ int RunConversion(void) {
     return 1;
   }
 
+  HoldBreakToEnd();
   int done = 0;
-  while (done < kRenameCount &&
-         RenameNoReplace(kRenames[done].from, kRenames[done].to) == 0)
+  while (done < kSwapRenameCount && DoSwapRename(done, files.identities) == 0)
     ++done;
-  if (done < kRenameCount) {
-    RecoverFromRenameFailure(done);
+  if (done < kSwapRenameCount) {
+    RecoverFromRenameFailure(done, files.identities);
     return 1;
   }
 

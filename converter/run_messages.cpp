@@ -19,6 +19,25 @@ void PrintStartLine(void) {
   fputs("Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\n\n", stdout);
 }
 
+void PrintDirectoryBusy(void) {
+  fputs("FOUT: Er is al een andere conversie bezig in deze directory!\n\n", stdout);
+  PrintNotSuccessful();
+}
+
+void PrintSwapRestored(bool both) {
+  if (both)
+    printf("Onderbroken conversie: %s en %s zijn teruggezet naar %s en %s.\n\n",
+           kMainOldName, kProgramsOldName, kMainName, kProgramsName);
+  else
+    printf("Onderbroken conversie: %s is teruggezet naar %s.\n\n", kMainOldName,
+           kMainName);
+}
+
+void PrintRestoreFailure(const char* undo_from, const char* undo_to) {
+  printf("FOUT: Het bestand %s kan niet worden teruggezet naar %s!\n", undo_from,
+         undo_to);
+}
+
 void PrintOpenFailure(void) {
   printf("FOUT: De bestanden %s en %s kunnen niet worden geopend!\n", kMainName,
          kProgramsName);
@@ -81,8 +100,7 @@ void PrintRenameFailure(const char* from, const char* to) {
 void PrintRenameUndoFailure(const char* from, const char* to,
                             const char* undo_from, const char* undo_to) {
   printf("FOUT: Het bestand %s kan niet worden hernoemd naar %s!\n", from, to);
-  printf("FOUT: Het bestand %s kan niet worden teruggezet naar %s!\n", undo_from,
-         undo_to);
+  PrintRestoreFailure(undo_from, undo_to);
 }
 
 void PrintDataPlace(const char* version, const char* data_name,

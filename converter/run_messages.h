@@ -5,6 +5,15 @@
 
 void PrintStartLine(void);
 
+// Another conversion holds the directory.
+void PrintDirectoryBusy(void);
+// An interrupted swap was undone: "MAINOLD.XX" is back under "MAIN.XX",
+// and with `both` "PROGOLD.XX" under "PROGRAMS.XX" too. The run goes on.
+void PrintSwapRestored(bool both);
+// Undoing an interrupted swap failed at the rename of `undo_from` back to
+// `undo_to`; where each data set lies follows (PrintDataPlace).
+void PrintRestoreFailure(const char* undo_from, const char* undo_to);
+
 // "MAIN.XX" or "PROGRAMS.XX" cannot be opened.
 void PrintOpenFailure(void);
 // The pair does not have the version 3 lengths.

@@ -1,4 +1,6 @@
 // nestback's run: the search, then the change of drive and directory.
+// Exit code 0 only when the executable was found and the switch to its
+// directory was made (or there was no drive to switch to, see below).
 #include "nestback/home_switch.h"
 
 #include <cstring>
@@ -32,9 +34,13 @@ int RunNestback(void) {
   // Found all the same: the exit code tells only whether it was.
   if (!DirectoryOfFound(found, directory)) return 0;
 
-  // Neither result is examined: DOS reports nothing worth acting on here,
-  // and the exit code means only that the executable was found.
-  SelectDrive(DriveNumber(found[0]));
-  ChangeDirectory(directory);
+  // A switch that fails ends with 1 as well, so that the batch file does not
+  // go on as if it were home; the drive it left is made current again.
+  int drive_before = CurrentDrive();
+  if (SelectDrive(DriveNumber(found[0])) != 0) return 1;
+  if (ChangeDirectory(directory) != 0) {
+    SelectDrive(drive_before);
+    return 1;
+  }
   return 0;
 }

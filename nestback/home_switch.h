@@ -5,7 +5,8 @@
 #ifndef NESTBACK_HOME_SWITCH_H
 #define NESTBACK_HOME_SWITCH_H
 
-// The exit code: 0 when the executable was found, 1 when it was not.
+// The exit code: 0 when the executable was found and its drive and
+// directory made current, 1 when it was not found or the switch failed.
 int RunNestback(void);
 
 #endif

@@ -13,8 +13,8 @@ int CurrentDrive(void);
 int CurrentDirectoryOf(int drive, char* out, size_t size);
 // 0 when an entry of that name exists (attribute query), -1 otherwise.
 int QueryAttributes(const char* path);
-// Makes the drive current; no result, as DOS gives none worth having.
-void SelectDrive(int drive);
+// Makes the drive current; 0, or -1 when the drive did not become current.
+int SelectDrive(int drive);
 // Changes the current directory of the drive the path names; 0 or -1.
 int ChangeDirectory(const char* path);
 // The value of the environment variable PATH, or a null pointer when unset.

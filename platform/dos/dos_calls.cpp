@@ -57,6 +57,8 @@ long Transfer(unsigned function, int handle, void* data, size_t count) {
 
 int DosCreate(const char* path) { return PathCall(0x3C00, path, 0); }
 
+int DosCreateNew(const char* path) { return PathCall(0x5B00, path, 0); }
+
 int DosOpen(const char* path, int access) {
   return PathCall(0x3D00 | (access & 3), path, 0);
 }
@@ -107,7 +109,24 @@ int DosRename(const char* from, const char* to) {
   return failed ? -1 : 0;
 }
 
-int DosCommit(int handle) { return HandleCall(0x6800, handle) < 0 ? -1 : 0; }
+int DosCommit(int handle) {
+  uint32_t ax;
+  bool failed;
+  asm volatile("int $0x21"
+               : "=a"(ax), "=@ccc"(failed)
+               : "a"(0x6800), "b"(handle)
+               : "memory");
+  return failed ? static_cast<int>(ax & 0xFFFF) : 0;
+}
+
+void DosSetVector(int number, void (*handler)(void)) {
+  uint32_t offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handler));
+  uint32_t ax;
+  asm volatile("int $0x21"
+               : "=a"(ax)
+               : "a"(0x2500 | (number & 0xFF)), "d"(offset & 0xFFFF)
+               : "memory", "cc");
+}
 
 int DosCurrentDrive(void) {
   uint32_t ax;

@@ -12,6 +12,8 @@ enum DosSeekOrigin { kDosFromStart = 0, kDosFromCurrent = 1, kDosFromEnd = 2 };
 // Each gives -1 on failure (carry set).
 // AH=3Ch: creates the file, or empties it when it exists; a handle.
 int DosCreate(const char* path);
+// AH=5Bh: creates the file only when no file has the name; a handle.
+int DosCreateNew(const char* path);
 // AH=3Dh: opens an existing file with the access code; a handle.
 int DosOpen(const char* path, int access);
 // AH=3Fh: bytes read (0 at the end of the file).
@@ -27,8 +29,13 @@ int DosClose(int handle);
 int DosDelete(const char* path);
 // AH=56h: 0 or -1; DOS refuses when the new name exists.
 int DosRename(const char* from, const char* to);
-// AH=68h: puts the handle's data on the disk; 0 or -1.
+// AH=68h: puts the handle's data on the disk; 0, or the DOS error code
+// (1, invalid function, from a DOS before 3.3 that lacks the call).
 int DosCommit(int handle);
+const int kDosInvalidFunction = 1;
+// AH=25h: points interrupt vector `number` at `handler` in the program's
+// segment.
+void DosSetVector(int number, void (*handler)(void));
 
 // Drives count from 0 (A).
 // AH=19h: the current drive.

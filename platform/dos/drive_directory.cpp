@@ -28,7 +28,12 @@ int QueryAttributes(const char* path) {
   return DosGetAttributes(path) < 0 ? -1 : 0;
 }
 
-void SelectDrive(int drive) { DosSelectDrive(drive); }
+// The select call reports nothing; asking for the current drive afterwards
+// shows whether it took.
+int SelectDrive(int drive) {
+  DosSelectDrive(drive);
+  return DosCurrentDrive() == drive ? 0 : -1;
+}
 
 int ChangeDirectory(const char* path) { return DosChangeDirectory(path); }
 

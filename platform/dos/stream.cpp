@@ -1,6 +1,6 @@
 // Streams keep one 512-byte buffer each, taken from a fixed table, and use
-// it in one direction only: the modes "rb", "wb" and "ab" never mix reading
-// and writing. A reading stream holds bytes fetched ahead of the caller; a
+// it in one direction only: the modes "rb", "wb", "wbx" (a new file only)
+// and "ab" never mix reading and writing. A reading stream holds bytes fetched ahead of the caller; a
 // writing stream holds bytes not yet given to DOS.
 #include "platform/dos/stream.h"
 
@@ -30,6 +30,10 @@ static int OpenHandle(const char* path, const char* mode, int* flags) {
   if (strcmp(mode, "wb") == 0) {
     *flags = kStreamWrite;
     return DosCreate(path);
+  }
+  if (strcmp(mode, "wbx") == 0) {
+    *flags = kStreamWrite;
+    return DosCreateNew(path);
   }
   if (strcmp(mode, "ab") == 0) {
     *flags = kStreamWrite | kStreamAppend;

@@ -5,6 +5,7 @@
 #define PLATFORM_DOS_STREAM_H
 
 #include <cstddef>
+#include <cstdio>
 
 enum StreamFlag {
   kStreamInUse = 1,
@@ -46,5 +47,10 @@ long StreamTell(DosStream* stream);
 int StreamFlush(DosStream* stream);
 // Flushes every writing stream and closes every file (not standard output).
 void StreamCloseAll(void);
+
+// The runtime's FILE is a DosStream; the conversions let the file services
+// be built for a host test as well, which hands its streams in as FILE.
+inline DosStream* StreamOfFile(FILE* file) { return reinterpret_cast<DosStream*>(file); }
+inline FILE* FileOfStream(DosStream* stream) { return reinterpret_cast<FILE*>(stream); }
 
 #endif

@@ -1,22 +1,34 @@
-// A stand-in for the Linux file services, linked into datconv_faults in
-// place of linux_files, so that tests can make a chosen rename or sync fail
-// without touching the code under test. Controlled by the environment:
+// A stand-in for the rename and sync of the Linux file services, linked
+// into datconv_faults ahead of linux_files (which gives the rest), so that
+// tests can make a chosen rename or sync fail, or stop the run around a
+// rename, without touching the code under test. Controlled by the
+// environment; call numbers count RenameNoReplace calls from 1, undos too:
 //
-//   DATCONV_TEST_FAIL_RENAME  comma-separated call numbers (from 1) of
-//                             RenameNoReplace that fail, changing nothing
-//   DATCONV_TEST_FAIL_SYNC    the same for SyncFile
-//   DATCONV_TEST_SYNC_NOOP    when set, SyncFile succeeds without flushing,
-//                             so buffered data meets the disk at fclose
-//   DATCONV_TEST_CALL_LOG     a file to which each call appends a line
+//   DATCONV_TEST_FAIL_RENAME    comma-separated call numbers of renames
+//                               that fail, changing nothing
+//   DATCONV_TEST_FAIL_SYNC      the same for SyncFile
+//   DATCONV_TEST_SYNC_NOOP      when set, SyncFile succeeds without
+//                               flushing, so buffered data meets the disk
+//                               at fclose
+//   DATCONV_TEST_KILL_AFTER_RENAME  the process kills itself (SIGKILL)
+//                               right after this rename call
+//   DATCONV_TEST_PAUSE_FILE     after rename call DATCONV_TEST_PAUSE_AFTER
+//                               the run creates this file and waits until
+//                               it is gone again
+//   DATCONV_TEST_REPLACE        "N:NAME": after rename call N another file
+//                               (holding "fremd") takes the name NAME
+//   DATCONV_TEST_CALL_LOG       a file to which each call appends a line
 //
 // Renames that are not made to fail behave as the real one: they refuse an
 // existing target.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_sync.h"
 #include "platform/rename_noreplace.h"
@@ -42,6 +54,32 @@ void Log(const std::string& line) {
   fclose(log);
 }
 
+int NumberIn(const char* variable) {
+  const char* value = getenv(variable);
+  return value != nullptr ? atoi(value) : 0;
+}
+
+void PauseAfterRename(int call) {
+  const char* path = getenv("DATCONV_TEST_PAUSE_FILE");
+  if (path == nullptr || NumberIn("DATCONV_TEST_PAUSE_AFTER") != call) return;
+  FILE* marker = fopen(path, "w");
+  if (marker != nullptr) fclose(marker);
+  struct stat st;
+  for (int waited = 0; waited < 20000 && stat(path, &st) == 0; ++waited) usleep(1000);
+}
+
+void ReplaceAfterRename(int call) {
+  const char* spec = getenv("DATCONV_TEST_REPLACE");
+  if (spec == nullptr || atoi(spec) != call || strchr(spec, ':') == nullptr) return;
+  std::string name = strchr(spec, ':') + 1;
+  std::string other = name + ".fremd";
+  FILE* file = fopen(other.c_str(), "wb");
+  if (file == nullptr) return;
+  fputs("fremd", file);
+  fclose(file);
+  rename(other.c_str(), name.c_str());
+}
+
 }  // namespace
 
 int RenameNoReplace(const char* from, const char* to) {
@@ -53,7 +91,11 @@ int RenameNoReplace(const char* from, const char* to) {
     errno = EEXIST;
     return -1;
   }
-  return rename(from, to) == 0 ? 0 : -1;
+  int result = rename(from, to) == 0 ? 0 : -1;
+  if (NumberIn("DATCONV_TEST_KILL_AFTER_RENAME") == rename_calls) raise(SIGKILL);
+  ReplaceAfterRename(rename_calls);
+  PauseAfterRename(rename_calls);
+  return result;
 }
 
 int SyncFile(FILE* stream) {

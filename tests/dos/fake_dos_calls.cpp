@@ -42,6 +42,18 @@ int DosCreate(const char* path) {
   return NewHandle(path);
 }
 
+int DosCreateNew(const char* path) {
+  if (g_dos.files.count(path) != 0) return -1;
+  g_dos.files[path].clear();
+  return NewHandle(path);
+}
+
+int DosCommit(int handle) {
+  ++g_dos.commit_calls;
+  if (Find(handle) == nullptr) return 6;  // invalid handle
+  return g_dos.commit_error;
+}
+
 int DosOpen(const char* path, int) {
   if (g_dos.files.count(path) == 0 || g_dos.unopenable.count(path) != 0) return -1;
   return NewHandle(path);

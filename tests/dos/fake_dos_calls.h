@@ -15,6 +15,8 @@ struct FakeDos {
   long disk_room = -1;  // bytes that still fit; -1 for no limit
   int open_handles = 0;
   std::set<std::string> unopenable;  // files that exist but refuse to open
+  int commit_error = 0;              // what the commit call answers
+  int commit_calls = 0;
 };
 
 // Clears every file and handle.

@@ -98,6 +98,27 @@ def test_runtime(exe_dir):
     shutil.rmtree(work)
 
 
+# ---------------------------------------------------------------- break key
+
+
+def test_break_hold(exe_dir):
+    work = tempfile.mkdtemp(prefix="dos-break-")
+    shutil.copy(os.path.join(exe_dir, "BRKHOLD.EXE"), work)
+    session = dosbox.Session()
+    session.mount("D", work)
+    step = session.run("BRKHOLD", cwd="D:\\")
+    finished = session.start()
+    problems = [] if finished else ["DOSBox did not finish"]
+    if step.output() != b"before break 0\r\nafter break 1\r\n":
+        problems.append("output %r" % step.output())
+    if step.exit_code() != 0:
+        problems.append("exit code %r, expected 0" % step.exit_code())
+    report("runtime: a held break (INT 23h) is noted and the program goes on",
+           problems)
+    session.close()
+    shutil.rmtree(work)
+
+
 # ---------------------------------------------------------------- datconv
 
 TEXT_BYTES = (b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
@@ -155,6 +176,10 @@ def datconv_cases():
     """(name, files before the run) for each case."""
     main, programs = version3_pair(1)
     main2, programs2 = version3_pair(2)
+    main3, programs3 = version3_pair(3)
+    # Whole version 4 records as a swap cut short leaves them; the run
+    # makes the new files afresh after putting the old ones back.
+    titles4, entries4 = b"\0" * 66, b"\0" * 256
     sample = bundled_sample()
     # (name, files before the run, exit code of the first run)
     return ([("the bundled sample", sample, 0)] if sample else []) + [
@@ -175,6 +200,18 @@ def datconv_cases():
          {"MAIN.XX": main, "PROGRAMS.XX": programs, "MAINOLD.XX": b"keep"}, 1),
         ("PROGOLD.XX from an earlier conversion",
          {"MAIN.XX": main, "PROGRAMS.XX": programs, "PROGOLD.XX": b""}, 1),
+        ("a swap cut short after the first rename",
+         {"MAINOLD.XX": main3, "PROGRAMS.XX": programs3,
+          "MAIN4.XX": titles4, "PROG4.XX": entries4}, 0),
+        ("a swap cut short after the second rename",
+         {"MAINOLD.XX": main3, "PROGOLD.XX": programs3,
+          "MAIN4.XX": titles4, "PROG4.XX": entries4}, 0),
+        ("a swap cut short after the third rename",
+         {"MAINOLD.XX": main3, "PROGOLD.XX": programs3,
+          "MAIN.XX": titles4, "PROG4.XX": entries4}, 0),
+        ("not quite a swap cut short: left alone",
+         {"MAINOLD.XX": main3, "PROGOLD.XX": programs3[:-1],
+          "MAIN4.XX": titles4, "PROG4.XX": entries4}, 1),
     ]
 
 
@@ -343,6 +380,7 @@ def main():
     args = parser.parse_args()
     test_instruction_set(args.exe_dir)
     test_runtime(args.exe_dir)
+    test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))

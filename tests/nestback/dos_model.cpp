@@ -14,6 +14,7 @@ namespace {
 struct Drive {
   bool present = false;
   bool unreportable = false;
+  bool unselectable = false;
   std::vector<std::string> directory;  // components, upper case
 };
 
@@ -150,6 +151,12 @@ void SetUnreportable(char letter) {
 
 void FailChangeDirectory() { M().fail_change = true; }
 
+void FailSelectDrive(char letter) {
+  int drive = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  AddDrive(drive);
+  M().drives[drive].unselectable = true;
+}
+
 std::string DirectoryOfDrive(char letter) {
   int drive = std::toupper(static_cast<unsigned char>(letter)) - 'A';
   return Join(drive, M().drives[drive].directory);
@@ -194,9 +201,13 @@ int QueryAttributes(const char* path) {
   return M().files.count(full) || M().directories.count(full) ? 0 : -1;
 }
 
-void SelectDrive(int drive) {
+int SelectDrive(int drive) {
   M().selections.push_back(drive);
-  if (drive >= 0 && drive < 26 && M().drives[drive].present) M().current = drive;
+  if (drive < 0 || drive >= 26) return -1;
+  const auto& d = M().drives[drive];
+  if (!d.present || d.unselectable) return -1;
+  M().current = drive;
+  return 0;
 }
 
 int ChangeDirectory(const char* path) {

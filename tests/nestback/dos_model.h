@@ -28,6 +28,8 @@ void SetPath(const char* value);
 void SetUnreportable(char letter);
 // Every change of directory fails.
 void FailChangeDirectory();
+// The drive answers queries but cannot be made current (not ready).
+void FailSelectDrive(char letter);
 
 // The current directory of a drive as "X:\DIR", whatever it can report.
 std::string DirectoryOfDrive(char letter);

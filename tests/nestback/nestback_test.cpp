@@ -40,6 +40,7 @@ struct Case {
   std::string change;  // what the run changes to; empty: no change made
   std::vector<std::string> tried;  // candidates in order; empty: not checked
   void (*extra)();
+  std::vector<int> selections = {};  // drives selected in order; empty: not checked
 };
 
 const Case kCases[] = {
@@ -103,9 +104,12 @@ const Case kCases[] = {
      "", {}, nullptr},
     {"FullPathTooLong", kDeep60, {kDeep60 + "\\SUBDIR12"}, "SUBDIR12", "SUBDIR12\\NESTBACK.EXE",
      0, kDeep60, "", {kDeep60 + kName, "SUBDIR12\\NESTBACK.EXE"}, nullptr},
-    // A failed change is not reported: found is all the exit code says.
-    {"FailedChangeStillSucceeds", "C:\\", {"D:\\MENU"}, "D:\\MENU", "D:\\MENU\\NESTBACK.EXE", 0,
-     "D:\\", "D:\\MENU", {}, [] { dos_model::FailChangeDirectory(); }},
+    // A switch that fails ends with 1; after a failed change of directory
+    // the drive of the caller is current again.
+    {"FailedChangePutsDriveBack", "C:\\", {"D:\\MENU"}, "D:\\MENU", "D:\\MENU\\NESTBACK.EXE", 1,
+     "C:\\", "D:\\MENU", {}, [] { dos_model::FailChangeDirectory(); }, {3, 2}},
+    {"FailedDriveSelection", "C:\\DOS", {"D:\\MENU"}, "D:\\MENU", "D:\\MENU\\NESTBACK.EXE", 1,
+     "C:\\DOS", "", {}, [] { dos_model::FailSelectDrive('D'); }, {3}},
 };
 
 class NestbackCase : public ::testing::TestWithParam<Case> {
@@ -152,7 +156,9 @@ TEST_P(NestbackCase, RunLeavesCallerInHomeDirectory) {
   std::vector<std::string> changes;
   if (!c.change.empty()) changes.push_back(c.change);
   EXPECT_EQ(dos_model::DirectoryChanges(), changes);
-  if (c.change.empty()) {
+  if (!c.selections.empty()) {
+    EXPECT_EQ(dos_model::DriveSelections(), c.selections);
+  } else if (c.change.empty()) {
     EXPECT_TRUE(dos_model::DriveSelections().empty());
   }
   // Only the drive changed to may have a new current directory.

@@ -1,0 +1,88 @@
+// The DOS file services datconv relies on, over the fake DOS: new files
+// that never write through an existing one, the commit call on old DOS
+// versions, and the length that stands for a file's identity.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dos/stream.h"
+#include "platform/file_identity.h"
+#include "platform/file_sync.h"
+#include "platform/fresh_file.h"
+#include "tests/dos/fake_dos_calls.h"
+
+namespace {
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+  return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// The runtime's own stream functions, under the names the tools use.
+FILE* Open(const char* name, const char* mode) { return FileOfStream(StreamOpen(name, mode)); }
+size_t Write(const char* text, size_t length, FILE* file) {
+  return StreamWrite(text, 1, length, StreamOfFile(file));
+}
+int Close(FILE* file) { return StreamClose(StreamOfFile(file)); }
+
+class DosFileServices : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFakeDos(); }
+  void TearDown() override { StreamCloseAll(); }
+  FakeDos& dos() { return TheFakeDos(); }
+};
+
+TEST_F(DosFileServices, ExclusiveModeCreatesOnlyWhatIsNotThere) {
+  dos().files["OLD.XX"] = Bytes("keep");
+  EXPECT_EQ(Open("OLD.XX", "wbx"), nullptr);
+  EXPECT_EQ(dos().files["OLD.XX"], Bytes("keep"));
+  FILE* made = Open("NEW.XX", "wbx");
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(Write("abc", 3, made), 3u);
+  ASSERT_EQ(Close(made), 0);
+  EXPECT_EQ(dos().files["NEW.XX"], Bytes("abc"));
+}
+
+TEST_F(DosFileServices, FreshFileReplacesWhatWasLeftUnderTheName) {
+  dos().files["MAIN4.XX"] = Bytes("left from before");
+  FILE* fresh = CreateFreshFile("MAIN4.XX");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(dos().files["MAIN4.XX"].empty());
+  ASSERT_EQ(Write("new", 3, fresh), 3u);
+  ASSERT_EQ(Close(fresh), 0);
+  EXPECT_EQ(dos().files["MAIN4.XX"], Bytes("new"));
+}
+
+// Error 1 comes from a DOS that lacks the call: the data is still written.
+TEST_F(DosFileServices, CommitUnknownToDosIsNoFailure) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {5, -1}, {6, -1}};
+  for (const auto& [error, result] : cases) {
+    FILE* out = Open("F.XX", "wb");
+    ASSERT_NE(out, nullptr);
+    Write("data", 4, out);
+    dos().commit_error = error;
+    EXPECT_EQ(SyncFile(out), result) << "error " << error;
+    EXPECT_EQ(dos().files["F.XX"], Bytes("data")) << "error " << error;
+    Close(out);
+  }
+  EXPECT_EQ(dos().commit_calls, 4);
+}
+
+TEST_F(DosFileServices, NameHoldsTheFileOfTheLengthWritten) {
+  FILE* out = Open("MAIN4.XX", "wb");
+  ASSERT_NE(out, nullptr);
+  Write("0123456789", 10, out);
+  FileIdentity identity;
+  ASSERT_EQ(IdentifyFile(out, &identity), 0);
+  // The stream goes on where it was.
+  Write("ab", 2, out);
+  ASSERT_EQ(Close(out), 0);
+  EXPECT_EQ(dos().files["MAIN4.XX"], Bytes("0123456789ab"));
+  EXPECT_FALSE(NameHoldsFile("MAIN4.XX", &identity));
+  dos().files["MAIN4.XX"] = Bytes("9876543210");
+  EXPECT_TRUE(NameHoldsFile("MAIN4.XX", &identity));
+  EXPECT_FALSE(NameHoldsFile("MAIN.XX", &identity));
+}
+
+}  // namespace
