@@ -1,4 +1,4 @@
-// The VESA BIOS, the colour registers and window memory in real mode.
+// The video BIOS and window memory in real mode.
 //
 // The program runs with DS = ES = SS, as g++ expects; every pointer is an
 // offset in that segment. Video memory lies in another segment (A000h for
@@ -29,10 +29,6 @@ uint16_t CallVideoBios(uint32_t ax, uint32_t bx, uint32_t cx, uint32_t dx,
   return (uint16_t)ax;
 }
 
-void OutByte(uint16_t port, uint8_t value) {
-  __asm__ volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
-}
-
 }  // namespace
 
 uint16_t VesaGetControllerInfo(uint8_t* info) {
@@ -47,15 +43,14 @@ uint16_t VesaSetMode(uint16_t mode) {
   return CallVideoBios(0x4F02, mode, 0, 0, 0);
 }
 
-uint16_t VesaSetWindowA(uint16_t position) {
-  return CallVideoBios(0x4F05, 0, 0, position, 0);
+uint16_t VesaSetWindow(uint8_t window, uint16_t position) {
+  return CallVideoBios(0x4F05, window, 0, position, 0);
 }
 
-void BiosSetTextMode3(void) { CallVideoBios(0x0003, 0, 0, 0, 0); }
+void BiosSetMode(uint8_t mode) { CallVideoBios(mode, 0, 0, 0, 0); }
 
-void DacWriteRegisters(uint8_t first, const uint8_t* levels, uint32_t count) {
-  OutByte(0x3C8, first);
-  for (uint32_t i = 0; i < 3 * count; ++i) OutByte(0x3C9, levels[i]);
+uint8_t BiosCurrentMode(void) {
+  return (uint8_t)CallVideoBios(0x0F00, 0, 0, 0, 0);
 }
 
 void WindowFill(uint16_t segment, uint32_t offset, uint8_t colour,

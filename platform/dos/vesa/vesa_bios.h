@@ -1,6 +1,6 @@
-// What the DOS graphics kit asks of the adapter: the VESA BIOS functions of
-// INT 10h, the VGA colour registers, and the bytes of video memory seen
-// through a window segment. The real-mode implementation is vesa_bios.cpp;
+// What the DOS graphics kit asks of the video BIOS and of video memory: the
+// VESA BIOS functions of INT 10h, the plain BIOS mode calls, and the bytes
+// of video memory seen through a window segment. The real-mode implementation is vesa_bios.cpp;
 // host tests link an emulated adapter in its place.
 //
 // Window memory: the caller names the window's segment and an offset in it
@@ -23,16 +23,14 @@ uint16_t VesaGetControllerInfo(uint8_t* info);
 uint16_t VesaGetModeInfo(uint16_t mode, uint8_t* info);
 // INT 10h AX=4F02h. Returns the BIOS's AX.
 uint16_t VesaSetMode(uint16_t mode);
-// INT 10h AX=4F05h, BX=0: window A to position (in granularity units).
-// Returns the BIOS's AX.
-uint16_t VesaSetWindowA(uint16_t position);
-// INT 10h AX=0003h: the 80x25 colour text screen.
-void BiosSetTextMode3(void);
-
-// Colour registers first, first + 1, ... from levels (three bytes per
-// register, red, green, blue, each already cut to 0..63), by ports 3C8h
-// and 3C9h.
-void DacWriteRegisters(uint8_t first, const uint8_t* levels, uint32_t count);
+// INT 10h AX=4F05h, BH=0: window (0 = A, 1 = B) to position (in
+// granularity units). Returns the BIOS's AX.
+uint16_t VesaSetWindow(uint8_t window, uint16_t position);
+// INT 10h AH=00h: the BIOS video mode mode (3 is the 80x25 colour text
+// screen).
+void BiosSetMode(uint8_t mode);
+// INT 10h AH=0Fh: the BIOS video mode now set.
+uint8_t BiosCurrentMode(void);
 
 // Window memory at segment:offset.
 void WindowFill(uint16_t segment, uint32_t offset, uint8_t colour,

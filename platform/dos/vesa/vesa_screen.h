@@ -1,10 +1,11 @@
-// The screen of mode 101h as linear video memory: pixel (x, y) lies at
-// address y * pitch + x, reached bank by bank through window A. The adapter
-// side (vesa_adapter.cpp) sets it up and moves the window; the drawing
-// operations (vesa_drawing.cpp) see only these addresses.
+// The screen of the 640x480 mode with 256 colours as linear video memory:
+// pixel (x, y) lies at address y * pitch + x, reached bank by bank through
+// the adapter's read and write windows. The adapter side (vesa_adapter.cpp)
+// sets it up and moves the windows; the drawing operations
+// (vesa_drawing.cpp) see only these addresses.
 //
 // Every operation here splits its bytes at window borders itself and moves
-// the window only when an address falls outside the current one, so a span
+// a window only when an address falls outside what it shows, so a span
 // costs at most one bank switch per window it touches.
 #ifndef PLATFORM_DOS_VESA_VESA_SCREEN_H
 #define PLATFORM_DOS_VESA_VESA_SCREEN_H
