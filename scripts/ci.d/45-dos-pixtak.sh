@@ -18,5 +18,6 @@ cmake --build "$host" -j "$jobs" --target pixtak_reference
 reference=$host/tests/e2e/pixtak_reference
 
 python3 tests/dos/pixtak/pixtak_dosbox.py \
-  --exe build-dos-pixtak/PIXTAK.EXE --reference "$reference"
+  --exe build-dos-pixtak/PIXTAK.EXE --adapter build-dos-pixtak/ADAPTER.EXE \
+  --reference "$reference"
 python3 tests/dos/pixtak/pixbench.py --exe build-dos-pixtak/PIXBENCH.EXE

@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
 """PIXTAK.EXE in DOSBox on a virtual X screen, against the Linux build.
 
-Every case runs twice: once through the Linux build's reference tool
+Every case runs once through the Linux build's reference tool
 (pixtak_reference: the same importer on the software kit, writing the frame
-at every key wait) and once as PIXTAK.EXE in a DOSBox session of its own,
-shown on Xvfb. At each wait the DOSBox window is captured until it equals the
-reference frame, then the case's answer is typed into it. Afterwards the
-exit codes, the standard output (CR LF taken as LF) and "iconlib.xx" must
-be the same on both sides.
+at every key wait) and, on each DOSBox machine type of MACHINES, as
+PIXTAK.EXE in a DOSBox session of its own, shown on Xvfb. At each wait the
+DOSBox window is captured until it equals the reference frame, then the
+case's answer is typed into it. Afterwards the exit codes, the standard
+output (CR LF taken as LF) and "iconlib.xx" must be the same on both sides.
 
-    pixtak_dosbox.py --exe PIXTAK.EXE --reference pixtak_reference
+Each machine type is meant for one adapter path of the DOS kit (a VESA BIOS
+or a chipset of its own); ADAPTER.EXE, built from the same kit, reports the
+kind the kit finds there, so that a machine that quietly took another path
+fails. On machine=vgaonly PIXTAK.EXE must end at once with exit code 1 and
+no output.
+
+    pixtak_dosbox.py --exe PIXTAK.EXE --adapter ADAPTER.EXE \
+        --reference pixtak_reference
 
 A mismatch keeps the frames that differ as PNG files and names their
 folder. Exit code 0 when every case agrees.
@@ -32,6 +39,19 @@ import dosbox  # noqa: E402  (the DOS harness beside this folder)
 import icon_files  # noqa: E402
 
 FRAME_BYTES = 640 * 480 * 3
+
+# DOSBox 0.74's machine types and the adapter kind the DOS kit must find on
+# each (platform/dos/vesa/screen_banks.h): its S3 machines have a VESA BIOS
+# with window A for reads and writes; the Tseng and Paradise machines have
+# none, only their chips' BIOS modes.
+MACHINES = [
+    ("svga_s3", 1),
+    ("vesa_nolfb", 1),
+    ("vesa_oldvbe", 1),
+    ("svga_et3000", 3),
+    ("svga_et4000", 4),
+    ("svga_paradise", 5),
+]
 WAIT_TIMEOUT = 30.0
 
 # Answers: the xdotool key name and the characters DOS delivers for it.
@@ -192,7 +212,8 @@ def differing_pixels(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
-def drive_case(index, window, references, keep, failures, session_done):
+def drive_case(index, window, references, keep, failures, session_done,
+               label):
     """Answers every wait of one case once the window shows its reference
     frame."""
     test = CASES[index]
@@ -206,12 +227,12 @@ def drive_case(index, window, references, keep, failures, session_done):
                 break
             time.sleep(0.2)
         if shot != expected:
-            stem = os.path.join(keep, "case%d-wait%d" % (index, wait))
+            stem = os.path.join(keep, "%s-case%d-wait%d" % (label, index, wait))
             save_png(expected, stem + "-expected.png")
             if len(shot) == FRAME_BYTES:
                 save_png(shot, stem + "-dosbox.png")
-            failures.append("%s: wait %d shows another screen (%d pixels"
-                            " differ)" % (test["name"], wait,
+            failures.append("%s, %s: wait %d shows another screen (%d pixels"
+                            " differ)" % (label, test["name"], wait,
                                           differing_pixels(shot, expected)))
             if session_done.is_set():
                 return
@@ -220,8 +241,8 @@ def drive_case(index, window, references, keep, failures, session_done):
         run(["xdotool", "key", "--window", window, key])
 
 
-def run_case_in_dosbox(index, folder, references, keep, failures):
-    """One case in a DOSBox session of its own: (finished, step).
+def run_case_in_dosbox(index, machine, folder, references, keep, failures):
+    """One case in a DOSBox session of its own: (finished, step, session).
 
     A fresh session for every run keeps the cases independent: in one long
     session DOSBox 0.74 now and then failed to show a few freshly drawn
@@ -229,7 +250,8 @@ def run_case_in_dosbox(index, folder, references, keep, failures):
     given, though the same run showed right on its own."""
     session = dosbox.Session(
         settings={"sdl": {"output": "surface", "windowresolution": "original"},
-                  "render": {"scaler": "none", "aspect": "false"}},
+                  "render": {"scaler": "none", "aspect": "false"},
+                  "dosbox": {"machine": machine}},
         headless=False, timeout=120)
     session.mount("D", folder)
     step = session.run(("PIXTAK " + CASES[index]["arguments"]).strip(),
@@ -245,71 +267,59 @@ def run_case_in_dosbox(index, folder, references, keep, failures):
     thread.start()
     window = find_window(time.time() + 60, session_done)
     if window is not None:
-        drive_case(index, window, references, keep, failures, session_done)
+        drive_case(index, window, references, keep, failures, session_done,
+                   machine)
     # The session ends DOSBox itself when its time is up.
     thread.join()
     if window is None:
-        failures.append("%s: no DOSBox window appeared; DOSBox said: %r"
-                        % (CASES[index]["name"], session.log[-400:]))
+        failures.append("%s, %s: no DOSBox window appeared; DOSBox said: %r"
+                        % (machine, CASES[index]["name"], session.log[-400:]))
     return (bool(finished and finished[0]), step, session)
 
 
-def runs_without_vesa(exe, work):
-    """On adapters without a VESA BIOS PIXTAK ends at once: exit code 1, no
-    output, no library. Headless, as nothing is drawn."""
+def headless_run(machine, folder, command):
+    """One command in a headless session: (finished, exit code, output)."""
+    session = dosbox.Session(settings={"dosbox": {"machine": machine}},
+                             timeout=60)
+    session.mount("D", folder)
+    step = session.run(command, cwd="D:\\")
+    finished = session.start()
+    result = (finished, step.exit_code(), step.output())
+    session.close()
+    return result
+
+
+def adapter_kind(adapter, machine, work):
+    """The adapter kind the kit finds on machine, as ADAPTER.EXE reports it
+    (None unless it also set the mode and read every bank back right), and
+    its whole line."""
+    folder = os.path.join(work, "probe-" + machine)
+    os.mkdir(folder)
+    shutil.copy(adapter, os.path.join(folder, "ADAPTER.EXE"))
+    finished, code, output = headless_run(machine, folder, "ADAPTER")
+    line = (output or b"").decode("latin-1").strip()
+    words = line.split()
+    if not finished or code != 0 or "kind" not in words:
+        return None, line
+    fields = dict(zip(words[0::2], words[1::2]))
+    if fields.get("mode") != "1" or fields.get("errors") != "0":
+        return None, line
+    return int(fields["kind"]), line
+
+
+def run_on_machine(machine, exe, references, linux_library, work, keep):
+    """Every case on one machine type, in one folder, so that iconlib.xx
+    grows across the cases as it does on Linux. Returns the failures."""
     failures = []
-    for machine in ("vgaonly", "svga_et4000"):
-        folder = os.path.join(work, machine)
-        os.mkdir(folder)
-        fixtures(folder)
-        shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
-        session = dosbox.Session(settings={"dosbox": {"machine": machine}},
-                                 timeout=60)
-        session.mount("D", folder)
-        step = session.run("PIXTAK MIXED.ICO", cwd="D:\\")
-        finished = session.start()
-        result = (finished, step.exit_code(), step.output(), library(folder))
-        session.close()
-        if result != (True, 1, b"", None):
-            failures.append("machine=%s: finished, exit code, output, library"
-                            " %r; expected (True, 1, b'', None)"
-                            % (machine, result))
-    return failures
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
-    parser.add_argument("--reference", required=True,
-                        help="the Linux build's pixtak_reference")
-    args = parser.parse_args()
-
-    work = tempfile.mkdtemp(prefix="pixtak-dosbox-")
-    keep = os.path.join(work, "mismatches")
-    os.mkdir(keep)
-    failures = []
-    references, linux_library = reference_runs(
-        os.path.abspath(args.reference), work)
-
-    folder = os.path.join(work, "dos")
+    folder = os.path.join(work, "dos-" + machine)
     os.mkdir(folder)
     fixtures(folder)
-    shutil.copy(args.exe, os.path.join(folder, "PIXTAK.EXE"))
-
-    server, display = start_xvfb()
-    os.environ["DISPLAY"] = display
-    runs = []
-    try:
-        for index in range(len(CASES)):
-            runs.append(run_case_in_dosbox(index, folder, references, keep,
-                                           failures))
-    finally:
-        server.terminate()
-        server.wait()
-
-    for test, (finished, step, session), (code, output, _) in zip(
-            CASES, runs, references):
-        name = test["name"]
+    shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
+    for index, test in enumerate(CASES):
+        finished, step, session = run_case_in_dosbox(
+            index, machine, folder, references, keep, failures)
+        code, output, _ = references[index]
+        name = "%s, %s" % (machine, test["name"])
         if not finished:
             failures.append("%s: the DOSBox session timed out" % name)
         if test["dos_output"] is not None:
@@ -322,13 +332,69 @@ def main():
             failures.append("%s: output %r under DOS, %r on Linux"
                             % (name, dos_output, output))
         session.close()
-    failures.extend(runs_without_vesa(args.exe, work))
     dos_library = library(folder)
     if dos_library != linux_library:
-        failures.append("iconlib.xx differs: %s bytes under DOS, %s on Linux"
-                        % (None if dos_library is None else len(dos_library),
-                           None if linux_library is None
-                           else len(linux_library)))
+        failures.append("%s: iconlib.xx differs: %s bytes under DOS, %s on"
+                        " Linux" % (machine,
+                                    None if dos_library is None
+                                    else len(dos_library),
+                                    None if linux_library is None
+                                    else len(linux_library)))
+    return failures
+
+
+def run_without_svga(exe, work):
+    """On a plain VGA PIXTAK ends at once: exit code 1, no output, no
+    library. Headless, as nothing is drawn."""
+    folder = os.path.join(work, "vgaonly")
+    os.mkdir(folder)
+    fixtures(folder)
+    shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
+    finished, code, output = headless_run("vgaonly", folder, "PIXTAK MIXED.ICO")
+    result = (finished, code, output, library(folder))
+    if result != (True, 1, b"", None):
+        return ["machine=vgaonly: finished, exit code, output, library %r;"
+                " expected (True, 1, b'', None)" % (result,)]
+    return []
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
+    parser.add_argument("--adapter", required=True,
+                        help="ADAPTER.EXE, which reports the adapter kind")
+    parser.add_argument("--reference", required=True,
+                        help="the Linux build's pixtak_reference")
+    parser.add_argument("--machine", action="append",
+                        help="only this DOSBox machine type (repeatable)")
+    args = parser.parse_args()
+    machines = [(m, k) for m, k in MACHINES
+                if not args.machine or m in args.machine]
+
+    work = tempfile.mkdtemp(prefix="pixtak-dosbox-")
+    keep = os.path.join(work, "mismatches")
+    os.mkdir(keep)
+    failures = []
+    references, linux_library = reference_runs(
+        os.path.abspath(args.reference), work)
+
+    for machine, kind in machines:
+        found, line = adapter_kind(args.adapter, machine, work)
+        if found != kind:
+            failures.append("machine=%s: the kit finds adapter kind %s, not"
+                            " %d (ADAPTER said %r)"
+                            % (machine, found, kind, line))
+
+    server, display = start_xvfb()
+    os.environ["DISPLAY"] = display
+    try:
+        for machine, _ in machines:
+            failures.extend(run_on_machine(machine, args.exe, references,
+                                           linux_library, work, keep))
+    finally:
+        server.terminate()
+        server.wait()
+    failures.extend(run_without_svga(args.exe, work))
 
     for failure in failures:
         print("FAIL " + failure)
@@ -337,8 +403,10 @@ def main():
     else:
         shutil.rmtree(work, ignore_errors=True)
     if not failures:
-        print("pixtak in DOSBox: %d cases as on Linux, iconlib.xx %d bytes;"
-              " no VESA BIOS, no run" % (len(CASES), len(linux_library or b"")))
+        print("pixtak in DOSBox: %d cases as on Linux on %s, iconlib.xx %d"
+              " bytes; on vgaonly no run"
+              % (len(CASES), ", ".join(m for m, _ in machines),
+                 len(linux_library or b"")))
     return 1 if failures else 0
 
 
