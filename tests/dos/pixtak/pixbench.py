@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs PIXBENCH.EXE in DOSBox at a fixed speed and prints its figure.
 
-    pixbench.py --exe PIXBENCH.EXE [--cycles 12000]
+    pixbench.py --exe PIXBENCH.EXE [--cycles 12000] [--machine svga_s3]
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
@@ -28,6 +28,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PIXBENCH.EXE")
     parser.add_argument("--cycles", type=int, default=12000)
+    parser.add_argument("--machine", default="svga_s3",
+                        help="DOSBox machine type, i.e. the adapter")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="pixbench-")
@@ -35,7 +37,8 @@ def main():
     shutil.copy(args.exe, os.path.join(folder, "PIXBENCH.EXE"))
     session = dosbox.Session(
         settings={"cpu": {"core": "normal",
-                          "cycles": "fixed %d" % args.cycles}},
+                          "cycles": "fixed %d" % args.cycles},
+                  "dosbox": {"machine": args.machine}},
         timeout=300)
     session.mount("D", folder)
     step = session.run("PIXBENCH MIXED.ICO SCALED.ICO", cwd="D:\\")
@@ -44,8 +47,8 @@ def main():
     code = step.exit_code()
     session.close()
     shutil.rmtree(folder, ignore_errors=True)
-    print("PIXBENCH at cycles=fixed %d: %s" % (args.cycles, output or
-                                                "no output"))
+    print("PIXBENCH at cycles=fixed %d on %s: %s"
+          % (args.cycles, args.machine, output or "no output"))
     return 0 if finished and code == 0 else 1
 
 
