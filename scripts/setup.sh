@@ -11,4 +11,5 @@ apt-get install -y \
   libsdl2-dev libpng-dev \
   xvfb xauth xdotool x11-apps imagemagick icoutils \
   dosbox python3 \
-  console-setup-linux
+  console-setup-linux \
+  dpkg-dev file lintian man-db

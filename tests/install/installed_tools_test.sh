@@ -1,0 +1,103 @@
+#!/bin/sh
+# Checks an installed tree of the tools and runs the installed programs.
+#   installed_tools_test.sh SOURCE_DIR --install BUILD_DIR
+#       installs BUILD_DIR into a temporary prefix first (cmake --install)
+#   installed_tools_test.sh SOURCE_DIR --tree PREFIX
+#       checks a tree already there (the /usr of an unpacked package)
+# MENVOX_NO_PIXTAK=1: the build has no pixtak (no desktop window).
+# MENVOX_EXPECT_DOS=1: the DOS programs must be in the tree as well.
+set -u
+source_dir=$(cd "$1" && pwd)
+mode=$2
+target=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+if [ "$mode" = --install ]; then
+  prefix=$work/prefix
+  cmake --install "$target" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+else
+  prefix=$target
+fi
+
+# Finds the page plain or compressed, as a package keeps it.
+man_page() {
+  for page in "$prefix/share/man/man1/$1.1" "$prefix/share/man/man1/$1.1.gz"; do
+    [ -f "$page" ] && { echo "$page"; return; }
+  done
+}
+
+check_manual() {
+  page=$(man_page "$1")
+  [ -n "$page" ] || { fail "no manual page for $1"; return; }
+  case $page in
+    *.gz) gzip -dc "$page" >"$work/$1.1" ;;
+    *) cp "$page" "$work/$1.1" ;;
+  esac
+  for section in NAME SYNOPSIS DESCRIPTION FILES "EXIT STATUS" EXAMPLES; do
+    grep -q "^\.SH \"*$section\"*\$" "$work/$1.1" || fail "$1.1 has no section $section"
+  done
+  if command -v man >/dev/null 2>&1; then
+    MANWIDTH=80 man -l --warnings "$work/$1.1" >"$work/$1.txt" 2>"$work/$1.warnings"
+    [ -s "$work/$1.warnings" ] && fail "$1.1 renders with warnings: $(cat "$work/$1.warnings")"
+    grep -q "EXIT STATUS" "$work/$1.txt" || fail "$1.1 does not render"
+  fi
+}
+
+# run NAME EXPECTED_CODE COMMAND...: output in $work/NAME.out
+run() {
+  name=$1 expected=$2
+  shift 2
+  "$@" >"$work/$name.out" 2>&1
+  code=$?
+  [ "$code" -eq "$expected" ] || fail "$name: exit code $code, expected $expected"
+}
+
+datconv=$prefix/bin/datconv
+[ -x "$datconv" ] || fail "no executable bin/datconv"
+check_manual datconv
+
+# The main job in a copy of the sample shell directory.
+mkdir "$work/shell"
+cp "$source_dir/samples/v3/MAIN.XX" "$source_dir/samples/v3/PROGRAMS.XX" "$work/shell/"
+cd "$work/shell" && run datconv 0 "$datconv"
+cd "$work" || exit 1
+for file in MAIN.XX PROGRAMS.XX MAINOLD.XX PROGOLD.XX; do
+  [ -f "$work/shell/$file" ] || fail "datconv left no $file"
+done
+cmp -s "$work/shell/MAINOLD.XX" "$source_dir/samples/v3/MAIN.XX" ||
+  fail "MAINOLD.XX is not the old MAIN.XX"
+grep -q "^Conversie succesvol\." "$work/datconv.out" || fail "datconv did not report success"
+
+if [ "${MENVOX_NO_PIXTAK:-0}" != 1 ]; then
+  pixtak=$prefix/bin/pixtak
+  [ -x "$pixtak" ] || fail "no executable bin/pixtak"
+  check_manual pixtak
+  # The usage text needs no desktop.
+  run pixtak-usage 1 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak"
+  grep -q "^PIXTAK <FILE>" "$work/pixtak-usage.out" || fail "pixtak printed no usage text"
+fi
+
+cmp -s "$prefix/share/doc/menvox-tools/FONT-LICENSE" "$source_dir/platform/common/FONT-LICENSE" ||
+  fail "the font licence is not in share/doc/menvox-tools"
+
+dos=$prefix/share/menvox-tools/dos
+if [ "${MENVOX_EXPECT_DOS:-0}" = 1 ]; then
+  for exe in PIXTAK.EXE DATCONV.EXE NESTBACK.EXE; do
+    [ "$(head -c 2 "$dos/$exe" 2>/dev/null)" = MZ ] || fail "$exe is not a DOS program"
+  done
+  grep -q "NESTBACK" "$dos/READ.ME" 2>/dev/null || fail "no READ.ME beside the DOS programs"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "installed tools: all checks passed"
