@@ -8,5 +8,6 @@ set(DATCONV_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/file_swap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interrupted_swap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/conversion_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_text.cpp
 )
 set(DATCONV_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

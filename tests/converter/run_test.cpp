@@ -251,6 +251,44 @@ TEST_F(DatconvRun, ConvertsThePairAndKeepsTheOldFiles) {
   EXPECT_EQ(Listing(), expected);
 }
 
+// A lone --help or --version is answered and converts nothing; any other
+// command line converts as before, however like a request it looks.
+TEST_F(DatconvRun, OnlyALoneHelpOrVersionRequestIsAnswered) {
+  const std::string version = "Menvox Datconv voor Menvox V4.00\n";
+  struct {
+    const char* arguments;
+    bool answered;
+    const char* usage_piece;  // nullptr: the version line alone
+  } cases[] = {
+      {"--help", true, "DATCONV\n\n"},
+      {"--version", true, nullptr},
+      {"--help PROGRAMS.XX", false, nullptr},
+      {"--version --help", false, nullptr},
+      {"-h", false, nullptr},
+      {"--HELP", false, nullptr},
+      {"/?", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    for (const auto& entry : Listing()) fs::remove(entry.first);
+    WriteFixturePair();
+    RunResult run = RunDatconv(c.arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    if (!c.answered) {
+      EXPECT_EQ(run.output, kStart + kSuccess);
+      EXPECT_EQ(Listing().count("MAINOLD.XX"), 1u);
+      continue;
+    }
+    EXPECT_EQ(Listing(), FixturePair());
+    if (c.usage_piece == nullptr) {
+      EXPECT_EQ(run.output, version);
+    } else {
+      EXPECT_EQ(run.output.rfind(version, 0), 0u) << run.output;
+      EXPECT_NE(run.output.find(c.usage_piece), std::string::npos) << run.output;
+    }
+  }
+}
+
 TEST_F(DatconvRun, SecondRunFindsTheFilesAlreadyConverted) {
   WriteFixturePair();
   ASSERT_EQ(RunDatconv().exit_code, 0);

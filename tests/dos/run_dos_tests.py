@@ -373,6 +373,58 @@ def test_nestback(exe_dir):
     shutil.rmtree(work)
 
 
+# ---------------------------------------------------------------- /?
+
+# (program, where it runs, what its usage starts with, a line of it)
+HELP_CASES = [
+    ("DATCONV", "D:\\MENU", b"Menvox Datconv voor Menvox V4.00\r\n",
+     b"DATCONV\r\n"),
+    ("NESTBACK", "D:\\", b"Menvox Nestback for Menvox V4.00\r\n",
+     b"NESTBACK\r\n"),
+]
+
+
+def test_help(exe_dir):
+    """A lone /? prints the usage and ends with 0, and nothing else happens:
+    DATCONV runs beside a version 3 pair, NESTBACK with its home on PATH."""
+    work = tempfile.mkdtemp(prefix="dos-help-")
+    shell = os.path.join(work, "MENU")
+    os.mkdir(shell)
+    sample = bundled_sample()
+    for file_name, data in sample.items():
+        with open(os.path.join(shell, file_name), "wb") as handle:
+            handle.write(data)
+    session = dosbox.Session()
+    session.mount("D", work)
+    session.line("SET PATH=D:\\MENU")
+    steps = []
+    for index, (program, cwd, _, _) in enumerate(HELP_CASES):
+        shutil.copy(os.path.join(exe_dir, program + ".EXE"), shell)
+        steps.append(session.run("D:\\MENU\\%s.EXE /?" % program, cwd=cwd))
+        session.line("CD > D:\\CD%d.TXT" % index)
+    finished = session.start()
+    for index, ((program, cwd, start, line), step) in enumerate(
+            zip(HELP_CASES, steps)):
+        problems = [] if finished else ["DOSBox did not finish"]
+        output = step.output() or b""
+        if not output.startswith(start) or line not in output:
+            problems.append("output %r" % output)
+        if step.exit_code() != 0:
+            problems.append("exit code %r, expected 0" % step.exit_code())
+        data = {name: bytes_ for name, bytes_ in files_of(shell).items()
+                if not name.endswith(".EXE")}
+        if data != sample:
+            problems.append("the shell's files changed: %s" % sorted(data))
+        with open(os.path.join(work, "CD%d.TXT" % index), "rb") as handle:
+            shown = handle.read().decode("latin-1").strip()
+        if shown != cwd:
+            problems.append("CD shows %r afterwards, expected %r" % (shown, cwd))
+        report("help: %s /? prints its usage and does nothing else" % program,
+               problems)
+    session.close()
+    shutil.rmtree(work)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe-dir", required=True)
@@ -383,6 +435,7 @@ def main():
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
+    test_help(args.exe_dir)
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
     return 1 if RESULTS["failed"] else 0
 

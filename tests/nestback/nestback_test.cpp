@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "nestback/help_text.h"
 #include "nestback/home_switch.h"
 #include "nestback/path_search.h"
 #include "tests/nestback/dos_model.h"
@@ -173,5 +174,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, NestbackCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The help request itself is the platform's (here Linux's "--help" and
+// "--version"); nestback answers it without touching drive or directory.
+TEST(NestbackHelp, OnlyALoneRequestIsAnswered) {
+  struct {
+    std::vector<const char*> arguments;
+    const char* output;  // nullptr: not answered, nothing written
+  } cases[] = {
+      {{"--help"}, "Menvox Nestback for Menvox V4.00\nTo make the directory"},
+      {{"--version"}, "Menvox Nestback for Menvox V4.00\n"},
+      {{}, nullptr},
+      {{"--help", "x"}, nullptr},
+      {{"/?"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    dos_model::Reset();
+    std::vector<char*> argv = {const_cast<char*>("NESTBACK")};
+    for (const char* argument : c.arguments) argv.push_back(const_cast<char*>(argument));
+    ::testing::internal::CaptureStdout();
+    int answered = AnswerHelpRequest(static_cast<int>(argv.size()), argv.data());
+    std::string output = ::testing::internal::GetCapturedStdout();
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    EXPECT_EQ(answered, c.output != nullptr);
+    if (c.output == nullptr) {
+      EXPECT_EQ(output, "");
+    } else {
+      EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
+    }
+    EXPECT_TRUE(dos_model::DirectoryChanges().empty());
+    EXPECT_TRUE(dos_model::DriveSelections().empty());
+  }
+}
 
 }  // namespace
