@@ -128,6 +128,17 @@ void DosSetVector(int number, void (*handler)(void)) {
                : "memory", "cc");
 }
 
+int DosDeviceInformation(int handle) {
+  uint32_t ax;
+  uint32_t dx;
+  bool failed;
+  asm volatile("int $0x21"
+               : "=a"(ax), "=d"(dx), "=@ccc"(failed)
+               : "a"(0x4400), "b"(handle)
+               : "memory");
+  return failed ? -1 : static_cast<int>(dx & 0xFFFF);
+}
+
 int DosCurrentDrive(void) {
   uint32_t ax;
   asm volatile("int $0x21" : "=a"(ax) : "a"(0x1900) : "memory", "cc");

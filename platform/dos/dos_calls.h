@@ -36,6 +36,9 @@ const int kDosInvalidFunction = 1;
 // AH=25h: points interrupt vector `number` at `handler` in the program's
 // segment.
 void DosSetVector(int number, void (*handler)(void));
+// AX=4400h: the device information word of a handle (bit 7: a device,
+// not a file; then bit 1: the console's output); -1 on failure.
+int DosDeviceInformation(int handle);
 
 // Drives count from 0 (A).
 // AH=19h: the current drive.

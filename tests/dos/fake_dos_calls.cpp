@@ -114,3 +114,8 @@ int DosClose(int handle) {
 int DosDelete(const char* path) { return g_dos.files.erase(path) == 1 ? 0 : -1; }
 
 int DosGetAttributes(const char* path) { return g_dos.files.count(path) == 1 ? 0x20 : -1; }
+
+int DosDeviceInformation(int handle) {
+  if (handle == 1) return g_dos.output_device_information;
+  return Find(handle) != nullptr ? 0 : -1;
+}

@@ -17,6 +17,7 @@ struct FakeDos {
   std::set<std::string> unopenable;  // files that exist but refuse to open
   int commit_error = 0;              // what the commit call answers
   int commit_calls = 0;
+  int output_device_information = 0;  // AX=4400h on handle 1; 0: a file
 };
 
 // Clears every file and handle.
