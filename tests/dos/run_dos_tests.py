@@ -381,6 +381,8 @@ HELP_CASES = [
      b"DATCONV\r\n"),
     ("NESTBACK", "D:\\", b"Menvox Nestback for Menvox V4.00\r\n",
      b"NESTBACK\r\n"),
+    ("PIXTAK", "D:\\", b"Menvox Pixtak for Menvox V4.00\r\n",
+     b"PIXTAK <FILE>\r\n"),
 ]
 
 
@@ -425,6 +427,47 @@ def test_help(exe_dir):
     shutil.rmtree(work)
 
 
+# ---------------------------------------------------------------- PIXTAK
+
+def screen_rows(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as handle:
+        return handle.read().split(b"\r\n")
+
+
+def test_pixtak_text_screen(exe_dir):
+    """PIXTAK's failure message, written in graphics mode, is on the text
+    screen afterwards when standard output is the console; redirected, the
+    output is the message alone, byte for byte, and the screen stays
+    empty. A key put into the BIOS buffer answers "Press any key..."."""
+    session = dosbox.Session()
+    for exe in ("PIXTAK.EXE", "TXTPROBE.EXE"):
+        shutil.copy(os.path.join(exe_dir, exe), session.control_folder)
+    message = b"Cannot open icon file NOFILE.ICO."
+    session.line("TXTPROBE KEY")
+    session.line("PIXTAK NOFILE.ICO")
+    session.line("TXTPROBE DUMP CONSOLE.TXT")
+    session.line("TXTPROBE KEY")
+    step = session.run("PIXTAK NOFILE.ICO")
+    session.line("TXTPROBE DUMP REDIR.TXT")
+    finished = session.start()
+    console = screen_rows(os.path.join(session.control_folder, "CONSOLE.TXT"))
+    redirected = screen_rows(os.path.join(session.control_folder, "REDIR.TXT"))
+    problems = [] if finished else ["DOSBox did not finish"]
+    if console is None or console[0] != message or any(console[1:]):
+        problems.append("console: the text screen shows %r" % console)
+    if step.output() != message:
+        problems.append("redirected: output %r" % step.output())
+    if step.exit_code() != 1:
+        problems.append("redirected: exit code %r" % step.exit_code())
+    if redirected is None or any(redirected):
+        problems.append("redirected: the text screen shows %r" % redirected)
+    report("pixtak: a failure's message stays on the text screen, only when"
+           " standard output is the console", problems)
+    session.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe-dir", required=True)
@@ -436,6 +479,7 @@ def main():
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
+    test_pixtak_text_screen(args.exe_dir)
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
     return 1 if RESULTS["failed"] else 0
 

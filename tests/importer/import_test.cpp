@@ -1,4 +1,5 @@
 #include "importer/icon_record.h"
+#include "importer/message.h"
 #include "platform/soft_screen.h"
 #include "tests/importer/icon_writer.h"
 #include "tests/importer/import_fixture.h"
@@ -94,6 +95,36 @@ TEST_F(ImportTest, NoArgumentWritesTheUsageAndStaysInTextMode) {
             "PIXTAK <FILE>\n\n"
             "Where <FILE> is a windows icon(.ico) file.\n\n");
   EXPECT_EQ(NullDisplayGetCounts().opens, 0);
+}
+
+// A lone --help or --version is answered without a display; with a file
+// after it, "--help" is the file's name as before.
+TEST_F(ImportTest, OnlyALoneHelpOrVersionRequestIsAnswered) {
+  const std::string usage =
+      "Menvox Pixtak for Menvox V4.00\n"
+      "To add icons to Menvox' icon-library:\n\n"
+      "PIXTAK <FILE>\n\n"
+      "Where <FILE> is a windows icon(.ico) file.\n\n";
+  struct {
+    std::vector<std::string> args;
+    int result;
+    std::string output;
+    int opens;
+  } cases[] = {
+      {{"pixtak", "--help"}, 0, usage, 0},
+      {{"pixtak", "--version"}, 0, "Menvox Pixtak for Menvox V4.00\n", 0},
+      {{"pixtak", "--help", "test.ico"}, 1, "Cannot open icon file --help.", 1},
+      {{"pixtak", "/?"}, 1, "Cannot open icon file /?.", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    SoftScreenState()->graphics_mode = 0;
+    NullDisplayReset();
+    EXPECT_EQ(RunPixtak(c.args, "k", &out_), c.result);
+    EXPECT_EQ(out_, c.output);
+    EXPECT_EQ(NullDisplayGetCounts().opens, c.opens);
+    EXPECT_EQ(SoftScreenState()->graphics_mode, 0);
+  }
 }
 
 TEST_F(ImportTest, NoAdapterEndsSilently) {
@@ -262,6 +293,7 @@ TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
     remove(kLibrary);
     EXPECT_EQ(Run(c.icon, "yy!"), 1);
     EXPECT_EQ(out_, c.message);
+    EXPECT_STREQ(LastMessage(), c.message);  // kept for the text screen
     EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
     EXPECT_EQ(ScriptedConsoleReads(), c.records + 1);
     EXPECT_EQ(SoftScreenState()->graphics_mode, 0);
@@ -274,6 +306,13 @@ TEST_F(ImportTest, UnopenableFilesAreReported) {
   EXPECT_EQ(out_, "Cannot open icon file no such.ico.");
   EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
   EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
+  EXPECT_STREQ(LastMessage(), "Cannot open icon file no such.ico.");
+
+  // A path too long for the kept copy: the output is whole, the copy cut.
+  const std::string long_path(400, 'p');
+  EXPECT_EQ(RunPixtak({"pixtak", long_path}, "k", &out_), 1);
+  EXPECT_EQ(out_, "Cannot open icon file " + long_path + ".");
+  EXPECT_EQ(std::string(LastMessage()), out_.substr(0, kLastMessageRoom - 1));
 
   ASSERT_EQ(mkdir(kLibrary, 0755), 0);
   TestImage image = PatternImage(32, 32, 4);

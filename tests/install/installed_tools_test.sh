@@ -67,7 +67,11 @@ check_manual datconv
 # The main job in a copy of the sample shell directory.
 mkdir "$work/shell"
 cp "$source_dir/samples/v3/MAIN.XX" "$source_dir/samples/v3/PROGRAMS.XX" "$work/shell/"
-cd "$work/shell" && run datconv 0 "$datconv"
+cd "$work/shell" || exit 1
+run datconv-help 0 "$datconv" --help
+grep -q "^DATCONV\$" "$work/datconv-help.out" || fail "datconv --help printed no usage"
+[ -f MAINOLD.XX ] && fail "datconv --help converted"
+run datconv 0 "$datconv"
 cd "$work" || exit 1
 for file in MAIN.XX PROGRAMS.XX MAINOLD.XX PROGOLD.XX; do
   [ -f "$work/shell/$file" ] || fail "datconv left no $file"
@@ -80,9 +84,14 @@ if [ "${MENVOX_NO_PIXTAK:-0}" != 1 ]; then
   pixtak=$prefix/bin/pixtak
   [ -x "$pixtak" ] || fail "no executable bin/pixtak"
   check_manual pixtak
-  # The usage text needs no desktop.
+  # The usage text, help and version need no desktop.
   run pixtak-usage 1 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak"
   grep -q "^PIXTAK <FILE>" "$work/pixtak-usage.out" || fail "pixtak printed no usage text"
+  run pixtak-help 0 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak" --help
+  grep -q "^PIXTAK <FILE>" "$work/pixtak-help.out" || fail "pixtak --help printed no usage text"
+  run pixtak-version 0 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak" --version
+  grep -qx "Menvox Pixtak for Menvox V4.00" "$work/pixtak-version.out" ||
+    fail "pixtak --version printed no version"
 fi
 
 cmp -s "$prefix/share/doc/menvox-tools/FONT-LICENSE" "$source_dir/platform/common/FONT-LICENSE" ||
