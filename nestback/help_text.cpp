@@ -9,7 +9,8 @@ static const char kUsage[] =
     "To make the directory of NESTBACK.EXE the current drive and directory:\n\n"
     "NESTBACK\n\n"
     "NESTBACK.EXE is looked for in the current directory, then along PATH.\n"
-    "Exit code 0 when it is found, 1 when it is not (nothing is changed).\n\n";
+    "Exit code 0 when it is found and its directory made current, 1 when it\n"
+    "is not found (nothing is changed) or the switch fails.\n\n";
 
 int AnswerHelpRequest(int argc, char** argv) {
   HelpRequest request = HelpRequestOf(argc, argv);
