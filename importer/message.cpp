@@ -10,34 +10,19 @@ char g_last[kLastMessageRoom];
 // A long (sign and ten digits) in the copy's formatting.
 const size_t kLongDigits = 11;
 
-void Keep(const char* text) {
-  size_t length = strlen(text);
-  if (length >= sizeof g_last) length = sizeof g_last - 1;
-  memcpy(g_last, text, length);
-  g_last[length] = '\0';
-}
-
-const char* FindTextMark(const char* text) {
-  for (const char* at = text; *at != '\0'; at++)
-    if (at[0] == '%' && at[1] == 's') return at;
-  return NULL;
-}
-
-// The text with its one "%s" replaced by value, cut to fit.
-void KeepWithText(const char* text, const char* value) {
-  const char* mark = FindTextMark(text);
-  if (mark == NULL) {
-    Keep(text);
-    return;
-  }
+// Copies text into the kept message, cut to fit; where value is given, it
+// stands in place of the text's "%s".
+void Keep(const char* text, const char* value) {
+  const size_t room = sizeof g_last - 1;
   size_t used = 0;
-  const char* pieces[3] = {text, value, mark + 2};
-  size_t lengths[3] = {static_cast<size_t>(mark - text), strlen(value), strlen(mark + 2)};
-  for (int i = 0; i < 3; i++) {
-    size_t room = sizeof g_last - 1 - used;
-    size_t length = lengths[i] < room ? lengths[i] : room;
-    memcpy(g_last + used, pieces[i], length);
-    used += length;
+  for (const char* at = text; *at != '\0' && used < room; at++) {
+    if (value != NULL && at[0] == '%' && at[1] == 's') {
+      for (const char* from = value; *from != '\0' && used < room; from++)
+        g_last[used++] = *from;
+      at++;
+    } else {
+      g_last[used++] = *at;
+    }
   }
   g_last[used] = '\0';
 }
@@ -47,13 +32,13 @@ void KeepWithText(const char* text, const char* value) {
 void WriteMessage(const char* text) {
   fputs(text, stdout);
   fflush(stdout);
-  Keep(text);
+  Keep(text, NULL);
 }
 
 void WriteMessageWithText(const char* text, const char* value) {
   printf(text, value);
   fflush(stdout);
-  KeepWithText(text, value);
+  Keep(text, value);
 }
 
 void WriteMessageWithNumber(const char* text, long value) {
@@ -62,7 +47,7 @@ void WriteMessageWithNumber(const char* text, long value) {
   if (strlen(text) + kLongDigits < sizeof g_last)
     sprintf(g_last, text, value);
   else
-    Keep(text);
+    Keep(text, NULL);
 }
 
 void WriteMessageWithNumbers(const char* text, long first, long second) {
@@ -71,7 +56,7 @@ void WriteMessageWithNumbers(const char* text, long first, long second) {
   if (strlen(text) + 2 * kLongDigits < sizeof g_last)
     sprintf(g_last, text, first, second);
   else
-    Keep(text);
+    Keep(text, NULL);
 }
 
 const char* LastMessage(void) { return g_last; }

@@ -14,7 +14,7 @@ void WriteMessageWithNumbers(const char* text, long first, long second);
 
 // The last message written, as it went out, cut to kLastMessageRoom - 1
 // characters; "" before the first.
-enum { kLastMessageRoom = 256 };
+enum { kLastMessageRoom = 160 };
 const char* LastMessage(void);
 
 #endif
