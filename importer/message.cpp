@@ -1,62 +1,62 @@
 #include "importer/message.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-// The last message, for the text screen after graphics mode; cut to fit.
-char g_last[kLastMessageRoom];
-// A long (sign and ten digits) in the copy's formatting.
-const size_t kLongDigits = 11;
+enum MessageKind { kPlain, kWithText, kWithNumbers };
 
-// Copies text into the kept message, cut to fit; where value is given, it
-// stands in place of the text's "%s".
-void Keep(const char* text, const char* value) {
-  const size_t room = sizeof g_last - 1;
-  size_t used = 0;
-  for (const char* at = text; *at != '\0' && used < room; at++) {
-    if (value != NULL && at[0] == '%' && at[1] == 's') {
-      for (const char* from = value; *from != '\0' && used < room; from++)
-        g_last[used++] = *from;
-      at++;
-    } else {
-      g_last[used++] = *at;
-    }
-  }
-  g_last[used] = '\0';
+// The last message, kept by its parts so that it can be written again; its
+// text and value outlive it (see message.h).
+MessageKind g_kind;
+const char* g_text;
+const char* g_value;
+long g_numbers[2];
+
+void Keep(MessageKind kind, const char* text, const char* value, long first, long second) {
+  g_kind = kind;
+  g_text = text;
+  g_value = value;
+  g_numbers[0] = first;
+  g_numbers[1] = second;
+}
+
+// A text with one %ld takes the first number; the second is then unused.
+void WriteKept(void) {
+  if (g_kind == kWithText)
+    printf(g_text, g_value);
+  else if (g_kind == kWithNumbers)
+    printf(g_text, g_numbers[0], g_numbers[1]);
+  else
+    fputs(g_text, stdout);
+  fflush(stdout);
 }
 
 }  // namespace
 
 void WriteMessage(const char* text) {
-  fputs(text, stdout);
-  fflush(stdout);
-  Keep(text, NULL);
+  Keep(kPlain, text, NULL, 0, 0);
+  WriteKept();
 }
 
 void WriteMessageWithText(const char* text, const char* value) {
-  printf(text, value);
-  fflush(stdout);
-  Keep(text, value);
+  Keep(kWithText, text, value, 0, 0);
+  WriteKept();
 }
 
 void WriteMessageWithNumber(const char* text, long value) {
-  printf(text, value);
-  fflush(stdout);
-  if (strlen(text) + kLongDigits < sizeof g_last)
-    sprintf(g_last, text, value);
-  else
-    Keep(text, NULL);
+  Keep(kWithNumbers, text, NULL, value, 0);
+  WriteKept();
 }
 
 void WriteMessageWithNumbers(const char* text, long first, long second) {
-  printf(text, first, second);
-  fflush(stdout);
-  if (strlen(text) + 2 * kLongDigits < sizeof g_last)
-    sprintf(g_last, text, first, second);
-  else
-    Keep(text, NULL);
+  Keep(kWithNumbers, text, NULL, first, second);
+  WriteKept();
 }
 
-const char* LastMessage(void) { return g_last; }
+void WriteLastMessageAgain(void) {
+  if (g_text == NULL) return;
+  WriteKept();
+  fputs("\n", stdout);
+  fflush(stdout);
+}

@@ -1,6 +1,6 @@
 // The import's messages: written to standard output without a line end and
 // flushed at once, so that their order holds while the screen is in
-// graphics mode. The last one is kept as well, for the text screen.
+// graphics mode. The last one can be written again, for the text screen.
 #ifndef IMPORTER_MESSAGE_H
 #define IMPORTER_MESSAGE_H
 
@@ -12,9 +12,11 @@ void WriteMessageWithNumber(const char* text, long value);
 // text holds two %ld, replaced by first and second.
 void WriteMessageWithNumbers(const char* text, long first, long second);
 
-// The last message written, as it went out, cut to kLastMessageRoom - 1
-// characters; "" before the first.
-enum { kLastMessageRoom = 160 };
-const char* LastMessage(void);
+// Writes the last message once more, as it went out, and a line end; for
+// the text screen after graphics mode. Nothing before the first message.
+// Messages are kept by their parts: each text and value must stay valid for
+// the whole run (the texts are literals, the one value the command line's
+// path).
+void WriteLastMessageAgain(void);
 
 #endif

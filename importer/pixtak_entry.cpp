@@ -45,7 +45,7 @@ int PixtakEntry(int argc, char** argv) {
   }
   SetTextMode();
   // The failure's message was written in graphics mode; where the return
-  // to text mode has cleared it, the platform writes it once more.
-  if (result != 0) RepeatOnTextScreen(LastMessage());
+  // to text mode has cleared it, it is written once more.
+  if (result != 0 && TextModeLosesOutput()) WriteLastMessageAgain();
   return result;
 }

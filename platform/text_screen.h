@@ -1,12 +1,12 @@
-// What pixtak wrote while its graphics screen was on, given back once the
-// text screen has returned, where the platform's return to text lost it.
+// Whether the return from graphics to text mode loses what was written to
+// standard output meanwhile, so that pixtak writes its failure message
+// once more on the text screen.
 #ifndef PLATFORM_TEXT_SCREEN_H
 #define PLATFORM_TEXT_SCREEN_H
 
-// Called after the text mode is back, with the message (no line end) that
-// was written to standard output in graphics mode. Writes it once more,
-// with a line end, only where standard output is the screen that the mode
-// switch cleared; output that goes elsewhere (a file, a pipe) gets nothing.
-void RepeatOnTextScreen(const char* message);
+// Nonzero where standard output is the very screen that the mode switch
+// clears; zero where the output went elsewhere (a file, a pipe, a terminal
+// beside the window) and is still there.
+int TextModeLosesOutput(void);
 
 #endif

@@ -1,6 +1,6 @@
 // On Linux the graphics screen is a window of its own: what pixtak wrote
 // to standard output is still on the terminal (or in the file) when the
-// window closes, so there is nothing to give back.
+// window closes.
 #include "platform/text_screen.h"
 
-void RepeatOnTextScreen(const char*) {}
+int TextModeLosesOutput(void) { return 0; }

@@ -1,19 +1,17 @@
-// The message given back after the graphics screen: only when standard
-// output is the console, by the device information word of handle 1.
+// Whether the return to text mode loses what standard output showed: only
+// when it is the console, by the device information word of handle 1.
 #include "platform/text_screen.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "tests/dos/fake_dos_calls.h"
 
 namespace {
 
-TEST(DosTextScreen, RepeatsTheMessageOnlyWhenStandardOutputIsTheConsole) {
+TEST(DosTextScreen, OnlyTheConsoleLosesItsOutput) {
   struct {
     int information;
-    bool repeated;
+    bool lost;
     const char* what;
   } cases[] = {
       {0x80D3, true, "the console (CON: input, output, device)"},
@@ -26,10 +24,7 @@ TEST(DosTextScreen, RepeatsTheMessageOnlyWhenStandardOutputIsTheConsole) {
   };
   for (const auto& c : cases) {
     ResetFakeDos().output_device_information = c.information;
-    testing::internal::CaptureStdout();
-    RepeatOnTextScreen("Cannot open icon file A.ICO.");
-    std::string written = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(written, c.repeated ? "Cannot open icon file A.ICO.\n" : "") << c.what;
+    EXPECT_EQ(TextModeLosesOutput() != 0, c.lost) << c.what;
   }
 }
 

@@ -293,7 +293,10 @@ TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
     remove(kLibrary);
     EXPECT_EQ(Run(c.icon, "yy!"), 1);
     EXPECT_EQ(out_, c.message);
-    EXPECT_STREQ(LastMessage(), c.message);  // kept for the text screen
+    // Kept for the text screen after graphics mode: the same, and a line end.
+    testing::internal::CaptureStdout();
+    WriteLastMessageAgain();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.message) + "\n");
     EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
     EXPECT_EQ(ScriptedConsoleReads(), c.records + 1);
     EXPECT_EQ(SoftScreenState()->graphics_mode, 0);
@@ -306,13 +309,13 @@ TEST_F(ImportTest, UnopenableFilesAreReported) {
   EXPECT_EQ(out_, "Cannot open icon file no such.ico.");
   EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
   EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
-  EXPECT_STREQ(LastMessage(), "Cannot open icon file no such.ico.");
-
-  // A path too long for the kept copy: the output is whole, the copy cut.
-  const std::string long_path(400, 'p');
-  EXPECT_EQ(RunPixtak({"pixtak", long_path}, "k", &out_), 1);
-  EXPECT_EQ(out_, "Cannot open icon file " + long_path + ".");
-  EXPECT_EQ(std::string(LastMessage()), out_.substr(0, kLastMessageRoom - 1));
+  // Written again (inside the run, while the path lives): the same bytes.
+  const char path[] = "no such.ico";
+  testing::internal::CaptureStdout();
+  WriteMessageWithText("Cannot open icon file %s.", path);
+  WriteLastMessageAgain();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot open icon file no such.ico.Cannot open icon file no such.ico.\n");
 
   ASSERT_EQ(mkdir(kLibrary, 0755), 0);
   TestImage image = PatternImage(32, 32, 4);
