@@ -8,7 +8,9 @@ ENTRY(_start)
 EXTERN(_start)
 
 __stack_size = 0x2000;
-__heap_minimum = 0x2000;
+/* A program whose heap needs are known to be smaller sets its own floor
+   with --defsym (PIXTAK: platform/dos/CMakeLists.txt). */
+PROVIDE(__heap_minimum = 0x2000);
 
 SECTIONS
 {
