@@ -71,6 +71,12 @@ const PngCase kCases[] = {
     {"rgba_8bit", "PNG32:", 32},
     {"rgba_16bit", "PNG64:", 64},
     {"rgba_interlaced", "-interlace PNG PNG32:", 32},
+    {"palette_4bit_interlaced", "-alpha off -colors 16 -define png:bit-depth=4 "
+                                "-define png:color-type=3 -interlace PNG", 4},
+    {"grey_1bit_interlaced", "-alpha off -colorspace gray -define png:bit-depth=1 "
+                             "-define png:color-type=0 -interlace PNG", 1},
+    {"grey_alpha_16bit_interlaced", "-colorspace gray -define png:bit-depth=16 "
+                                    "-define png:color-type=4 -interlace PNG", 32},
 };
 
 // Splits "options PREFIX:" into the options and a format prefix for the
