@@ -14,11 +14,11 @@
 //   kIdatPieceBytes, each of which must be there whole, and inflated one
 //   row at a time; a stream that ends before the last row, or a next
 //   chunk that is not IDAT while rows are missing, is kPngCorrupt;
-// - after the last row the stream is read on to its end, but only as far
-//   as the chunks go: damage past the last row (a wrong checksum, excess
-//   data) is not an error, while the current IDAT chunk must still be
-//   there whole with a sound CRC. Chunks after it are not read, but their
-//   lengths tell where the PNG ends (PngDataBytes).
+// - after the last row the stream is read on while it gives more data:
+//   damage met there (a wrong checksum) is not an error, but a stream
+//   that gives excess data must end within the IDAT chunks; the current
+//   IDAT chunk must be there whole with a sound CRC. Chunks after it are
+//   not read, but their lengths tell where the PNG ends (PngDataBytes).
 //
 // Pixels come out as 8-bit RGBA: 16-bit samples keep their high byte,
 // samples below 8 bits are scaled to 0..255, palette entries past the end
@@ -287,10 +287,13 @@ int InflateRow(ImageStream* stream, uint8_t* out, uint32_t count) {
   return kPngOk;
 }
 
-// After the last row: reads the stream on to its end as long as it gives
-// nothing more, then the rest of the current IDAT chunk.
+// After the last row: reads the stream on, from chunk to chunk, while it
+// gives more data, to its end or to damage (which is no error here); then
+// the rest of the current IDAT chunk. A stream that gives nothing more at
+// once is left there.
 int FinishImageStream(ImageStream* stream, uint8_t* scratch) {
   z_stream* zlib = &stream->zlib;
+  uint32_t excess = 0;
   while (!stream->ended) {
     if (zlib->avail_in == 0) {
       int result = FeedStream(stream);
@@ -299,7 +302,8 @@ int FinishImageStream(ImageStream* stream, uint8_t* scratch) {
     zlib->next_out = scratch;
     zlib->avail_out = kEndScratchBytes;
     int zlib_result = inflate(zlib, Z_NO_FLUSH);
-    if (zlib_result != Z_OK || zlib->avail_out != kEndScratchBytes) break;
+    excess += kEndScratchBytes - zlib->avail_out;
+    if (zlib_result != Z_OK || excess == 0) break;
   }
   return FinishCriticalChunk(&stream->reader);
 }

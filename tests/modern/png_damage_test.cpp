@@ -301,6 +301,14 @@ std::vector<DamageCase> Cases() {
   // A wrong checksum met while the last row is inflated is damage; one
   // that only the look for the stream's end meets, in an IDAT chunk of its
   // own, is not.
+  cases.push_back({"stream_longer_than_rows_and_unfinished", [] {
+                     Bytes rows = Rgb().Rows(5);
+                     rows.resize(rows.size() + 50, 7);
+                     Bytes stream = Deflate(rows);
+                     stream.resize(stream.size() - 4);
+                     return Rgb().Idat(stream).End().bytes();
+                   },
+                   kPngCorrupt});
   cases.push_back({"stream_checksum_wrong", [] {
                      Bytes stream = RgbStream();
                      stream.back() ^= 0x40;
