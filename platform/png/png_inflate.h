@@ -36,4 +36,9 @@ enum {
 int DecodePngInRooms(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
                      uint8_t* work, int32_t work_room, PngImageInfo* info);
 
+// For DecodePngImage over this decoder (png_image_inflate.cpp): the work
+// room it decodes in from now on. A room below kPngInflateWorkBytes, or
+// none, leaves it refusing every PNG image with kPngUnsupported.
+void GivePngWorkRoom(uint8_t* work, int32_t bytes);
+
 #endif
