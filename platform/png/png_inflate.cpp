@@ -318,23 +318,35 @@ uint8_t Paeth(uint8_t left, uint8_t up, uint8_t up_left) {
 }
 
 // Undoes the row's filter; row and previous hold count bytes, previous all
-// zero for the first row of a pass. 0 for a filter the format lacks.
+// zero for the first row of a pass. 0 for a filter the format lacks. One
+// loop per filter, as this is where the time of large images goes.
 int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
              uint32_t pixel_bytes) {
-  if (filter > 4) return 0;
-  for (uint32_t i = 0; i < count && filter != 0; ++i) {
-    uint8_t left = i >= pixel_bytes ? row[i - pixel_bytes] : 0;
-    uint8_t up_left = i >= pixel_bytes ? previous[i - pixel_bytes] : 0;
-    uint8_t add = 0;
-    switch (filter) {
-      case 1: add = left; break;
-      case 2: add = previous[i]; break;
-      case 3: add = static_cast<uint8_t>((left + previous[i]) >> 1); break;
-      default: add = Paeth(left, previous[i], up_left); break;
-    }
-    row[i] = static_cast<uint8_t>(row[i] + add);
+  uint32_t lead = pixel_bytes < count ? pixel_bytes : count;
+  switch (filter) {
+    case 0:
+      return 1;
+    case 1:
+      for (uint32_t i = pixel_bytes; i < count; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - pixel_bytes]);
+      return 1;
+    case 2:
+      for (uint32_t i = 0; i < count; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+      return 1;
+    case 3:
+      for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + (previous[i] >> 1));
+      for (uint32_t i = lead; i < count; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + ((row[i - pixel_bytes] + previous[i]) >> 1));
+      return 1;
+    case 4:
+      for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+      for (uint32_t i = lead; i < count; ++i)
+        row[i] = static_cast<uint8_t>(
+            row[i] + Paeth(row[i - pixel_bytes], previous[i], previous[i - pixel_bytes]));
+      return 1;
+    default:
+      return 0;
   }
-  return 1;
 }
 
 // The sample of a pixel below 8 bits, first pixel in the high bits.
@@ -423,6 +435,10 @@ int DecodePass(ImageStream* stream, const PngFormat* format, const Pass& pass, u
     if (result != kPngOk) return result;
     if (!Unfilter(row[0], row + 1, previous + 1, row_bytes, pixel_bytes)) return kPngCorrupt;
     uint8_t* out = rgba + ((pass.y0 + j * pass.dy) * format->width + pass.x0) * 4;
+    if (format->colour_type == kColourRgba && format->depth == 8 && pass.dx == 1) {
+      memcpy(out, row + 1, row_bytes);  // already what the caller wants
+      continue;
+    }
     for (int32_t i = 0; i < width; ++i) ConvertPixel(format, row + 1, i, out + i * pass.dx * 4);
   }
   return kPngOk;

@@ -372,6 +372,8 @@ PNG_CONVERTS = [
      ["-size", "256x256", "gradient:#ff8000-#0040c0", "(", "-size", "256x256",
       "gradient:white-rgba(0,0,0,0)", "-rotate", "90", ")",
       "-compose", "CopyOpacity", "-composite"], "PNG64:"),
+    ("logo 256x256 RGBA with transparency",
+     ["logo:", "-resize", "256x256!", "-transparent", "white"], "PNG32:"),
     ("plasma 256x256 palette",
      ["-size", "256x256", "plasma:fractal", "-seed", "7", "-colors", "256"], "PNG8:"),
     ("plasma 100x90 RGBA interlaced",
@@ -420,7 +422,8 @@ def test_png_decoder(exe_dir, host_png_decode):
     for _, dos in inputs:
         out = dos.replace(".PNG", ".OUT")
         subprocess.run([host_png_decode, os.path.join(work, dos),
-                        os.path.join(expected_folder, out)], check=True)
+                        os.path.join(expected_folder, out)],
+                       stdout=subprocess.DEVNULL, check=True)
         steps.append(session.run("PNGDEC %s %s" % (dos, out), cwd="D:\\"))
     finished = session.start()
     for (description, dos), step in zip(inputs, steps):

@@ -5,13 +5,14 @@
 //   PNGDEC IN OUT [IN OUT]...
 //
 // OUT holds one text line "result width height bits data_bytes" and then
-// the RGBA pixels when the result is kPngOk. Exit code 0, or 1 when a file
-// could not be read or written, 2 without rooms.
+// the RGBA pixels when the result is kPngOk. For each file it prints the
+// clock ticks the decoding took (0 on the host). Exit code 0, or 1 when a
+// file could not be read or written, 2 without rooms.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/png/png_inflate.h"
-#include "tests/dos/programs/png_rooms.h"
+#include "tests/dos/programs/png_target.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     PngImageInfo info;
+    uint32_t start = ClockTicks();
     int result = DecodePngInRooms(rooms.data, length, rooms.rgba, kPngMaxPixelBytes, rooms.work,
                                   kPngInflateWorkBytes, &info);
+    printf("%s %lu ticks\n", argv[i], static_cast<unsigned long>(ClockTicks() - start));
     if (!WriteResult(argv[i + 1], result, info, rooms.rgba)) {
       printf("Cannot write %s.\n", argv[i + 1]);
       return 1;

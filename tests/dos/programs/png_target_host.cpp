@@ -1,11 +1,11 @@
-// The rooms of the PNG decoding check on the host: static arrays.
-#include "tests/dos/programs/png_rooms.h"
+// The PNG decoding check on the host: rooms in static arrays, no clock.
+#include "tests/dos/programs/png_target.h"
 
 #include "platform/png/png_inflate.h"
 
 namespace {
 
-enum { kDataBytes = 0x10000 };
+enum { kDataBytes = 0x20000 };
 uint8_t g_data[kDataBytes];
 uint8_t g_rgba[kPngMaxPixelBytes];
 uint8_t g_work[kPngInflateWorkBytes];
@@ -19,3 +19,5 @@ int FindPngRooms(PngRooms* rooms) {
   rooms->work = g_work;
   return 1;
 }
+
+uint32_t ClockTicks() { return 0; }

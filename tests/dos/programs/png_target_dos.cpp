@@ -4,7 +4,7 @@
 // mode, so this runs there (and on a real machine only in flat real mode);
 // it lets the decoder, built for DOS as PIXTAK.EXE will take it, decode
 // images up to 256x256 before the runtime has memory beyond the segment.
-#include "tests/dos/programs/png_rooms.h"
+#include "tests/dos/programs/png_target.h"
 
 #include "platform/png/png_inflate.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 enum : uint32_t {
   kDataAt = 0x10000,
-  kDataBytes = 0x10000,
+  kDataBytes = 0x20000,
   kRgbaAt = kDataAt + kDataBytes,
   kWorkAt = kRgbaAt + kPngMaxPixelBytes,
   kRoomsEnd = kWorkAt + kPngInflateWorkBytes
@@ -41,4 +41,12 @@ int FindPngRooms(PngRooms* rooms) {
   rooms->rgba = At(kRgbaAt);
   rooms->work = At(kWorkAt);
   return 1;
+}
+
+uint32_t ClockTicks() {
+  // The tick count the BIOS keeps at 0040:006C.
+  uint32_t ticks;
+  asm volatile("movw $0x40, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0x6C, %0"
+               : "=r"(ticks) : : "ax");
+  return ticks;
 }
