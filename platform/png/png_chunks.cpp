@@ -53,6 +53,17 @@ int CheckPngHeaderChunk(const uint8_t* data, int32_t length, PngImageInfo* info)
   return kPngOk;
 }
 
+int BeginPngDecode(const uint8_t* data, int32_t length, int32_t rgba_room, PngImageInfo* header,
+                   PngImageInfo* info) {
+  memset(info, 0, sizeof *info);
+  if (data == nullptr || length < kPngSignatureBytes || !IsPngSignature(data))
+    return kPngNotPng;
+  int result = CheckPngHeaderChunk(data, length, header);
+  if (result != kPngOk) return result;
+  if (rgba_room < 0 || header->width * header->height * 4 > rgba_room) return kPngNoRoom;
+  return kPngOk;
+}
+
 int32_t PngDataBytes(const uint8_t* data, int32_t length) {
   int32_t at = kPngSignatureBytes;
   while (length - at >= kPngChunkFrameBytes) {

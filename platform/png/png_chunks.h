@@ -21,6 +21,12 @@ uint32_t ReadPngWord(const uint8_t* p);
 // not looked at here. data must begin with the signature.
 int CheckPngHeaderChunk(const uint8_t* data, int32_t length, PngImageInfo* info);
 
+// The checks both decoders begin with: info zeroed, then kPngNotPng
+// without the signature, the header chunk's own result, or kPngNoRoom when
+// rgba_room bytes cannot hold the pixels; kPngOk with header set.
+int BeginPngDecode(const uint8_t* data, int32_t length, int32_t rgba_room, PngImageInfo* header,
+                   PngImageInfo* info);
+
 // The bytes the PNG takes up to and including its IEND chunk, by walking
 // the chunk lengths; all of length when the walk runs out first.
 int32_t PngDataBytes(const uint8_t* data, int32_t length);

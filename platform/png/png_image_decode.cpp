@@ -76,14 +76,9 @@ int DecodeRows(png_structp png, png_infop info, const PngImageInfo* expected,
 
 int DecodePngImage(const uint8_t* data, int32_t length, uint8_t* rgba,
                    int32_t rgba_room, PngImageInfo* info) {
-  memset(info, 0, sizeof *info);
-  if (data == nullptr || length < kPngSignatureBytes || !IsPngSignature(data))
-    return kPngNotPng;
-
   PngImageInfo header;
-  int result = CheckPngHeaderChunk(data, length, &header);
+  int result = BeginPngDecode(data, length, rgba_room, &header, info);
   if (result != kPngOk) return result;
-  if (rgba_room < 0 || header.width * header.height * 4 > rgba_room) return kPngNoRoom;
 
   PngSource source = {data, length, 0, 0};
   png_structp png =

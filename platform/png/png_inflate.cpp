@@ -501,14 +501,9 @@ int DecodeWithWork(const uint8_t* data, int32_t length, const PngImageInfo* head
 
 int DecodePngInRooms(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
                      uint8_t* work, int32_t work_room, PngImageInfo* info) {
-  memset(info, 0, sizeof *info);
-  if (data == nullptr || length < kPngSignatureBytes || !IsPngSignature(data))
-    return kPngNotPng;
-
   PngImageInfo header;
-  int result = CheckPngHeaderChunk(data, length, &header);
+  int result = BeginPngDecode(data, length, rgba_room, &header, info);
   if (result != kPngOk) return result;
-  if (rgba_room < 0 || header.width * header.height * 4 > rgba_room) return kPngNoRoom;
   if (work == nullptr || work_room < kPngInflateWorkBytes) return kPngNoRoom;
   if (!HeaderCrcSound(data)) return kPngCorrupt;
 
