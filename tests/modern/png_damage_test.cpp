@@ -219,8 +219,8 @@ std::vector<DamageCase> Cases() {
                    kPngCorrupt});
   cases.push_back({"iend_before_idat", rgb_with([](PngFile* p) { p->End(); }), kPngCorrupt});
   cases.push_back({"second_ihdr", rgb_with([](PngFile* p) {
-                     p->Chunk("IHDR", Bytes(PngFile(13, 7, 8, 2).bytes().begin() + 16,
-                                            PngFile(13, 7, 8, 2).bytes().begin() + 29));
+                     const Bytes& first = p->bytes();
+                     p->Chunk("IHDR", Bytes(first.begin() + 16, first.begin() + 29));
                    }),
                    kPngCorrupt});
   cases.push_back({"plte_in_grey_ignored", [] {
