@@ -2,7 +2,8 @@
 # where its tests run). The sources come from binutils' bundled zlib tree,
 # which Debian ships inside the source tarball of the binutils-source
 # package; only the files inflate needs are unpacked, at configure time,
-# into the build folder. They are never kept in the repository.
+# into the build folder (tar and xz-utils). They are never kept in the
+# repository.
 #
 # Sets ZLIB_INFLATE_DIR (the unpacked folder, to put on the include path),
 # ZLIB_INFLATE_SOURCES (the C files) and ZLIB_INFLATE_DEFINITIONS (what
