@@ -7,8 +7,9 @@
 //   kPngTruncated) and checked: a damaged CRC makes a critical chunk
 //   kPngCorrupt and an ancillary one ignored; a second IHDR or PLTE, an
 //   IEND before the image, a palette image without PLTE, an unknown
-//   critical chunk and an invalid chunk name or length are kPngCorrupt;
-//   a PLTE of a grey image and a tRNS that does not fit its image are
+//   critical chunk, an empty PLTE and an invalid chunk name or length are
+//   kPngCorrupt; a PLTE of a grey image, a PLTE of an RGB image that is
+//   no whole number of entries and a tRNS that does not fit its image are
 //   ignored;
 // - the image data is taken from the IDAT chunks in pieces of at most
 //   kIdatPieceBytes, each of which must be there whole, and inflated one
@@ -159,11 +160,16 @@ int HeaderCrcSound(const uint8_t* data) {
   return Crc32(chunk + 4, 4 + 13) == ReadPngWord(chunk + 8 + 13);
 }
 
-// PLTE: required by a palette image, ignored by the others. Entries past
-// what the depth can index are dropped.
+// PLTE: required by a palette image, ignored by grey ones. In an RGB image
+// it is a suggestion, not used, but one that is empty is damage all the
+// same. Entries past what the depth can index are dropped.
 int TakePalette(PngFormat* format, const uint8_t* bytes, uint32_t length) {
-  if (format->colour_type != kColourPalette) return kPngOk;
-  if (length > 256 * 3 || length % 3 != 0 || length == 0) return kPngCorrupt;
+  if (format->colour_type == kColourGrey || format->colour_type == kColourGreyAlpha)
+    return kPngOk;
+  int needed = format->colour_type == kColourPalette;
+  if (length > 256 * 3 || length % 3 != 0) return needed ? kPngCorrupt : kPngOk;
+  if (length == 0) return kPngCorrupt;
+  if (!needed) return kPngOk;
   int entries = static_cast<int>(length / 3);
   if (entries > (1 << format->depth)) entries = 1 << format->depth;
   for (int i = 0; i < entries; ++i) memcpy(format->palette + i * 4, bytes + i * 3, 3);

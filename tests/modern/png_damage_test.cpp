@@ -223,6 +223,14 @@ std::vector<DamageCase> Cases() {
                      p->Chunk("IHDR", Bytes(first.begin() + 16, first.begin() + 29));
                    }),
                    kPngCorrupt});
+  cases.push_back({"plte_empty_in_rgba", [] {
+                     PngFile png(13, 7, 8, 6);
+                     png.Chunk("PLTE", {});
+                     return png.Idat(Deflate(png.Rows(3))).End().bytes();
+                   },
+                   kPngCorrupt});
+  cases.push_back({"plte_not_triples_in_rgb_ignored",
+                   rgb_with([](PngFile* p) { p->Chunk("PLTE", {1, 2, 3, 4}); }), kPngOk});
   cases.push_back({"plte_in_grey_ignored", [] {
                      PngFile png(13, 7, 8, 0);
                      png.Chunk("PLTE", Palette(4));
