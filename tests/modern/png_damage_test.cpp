@@ -389,6 +389,11 @@ std::vector<DamageCase> Cases() {
                      return bytes;
                    },
                    kPngTruncated});
+  cases.push_back({"idat_claims_more_than_a_megabyte", [] {
+                     Bytes stream = RgbStream();
+                     return Rgb().ChunkOfLength("IDAT", stream, 3u << 20).bytes();
+                   },
+                   kPngTruncated});
   // A stream of several 8 KB pieces: the short second piece is found
   // only after the rows of the first were decoded, so damage in those
   // comes first.
