@@ -1,9 +1,7 @@
 // PNG-compressed icon images on Linux, decoded by the system's PNG library.
 //
-// The header chunk is checked here first, by hand, so that a header that
-// lies (no size, a depth the format does not have) or an image above
-// kPngMaxSide is told apart from a damaged or short stream, and so that
-// nothing is decoded or allocated for an image that will be refused. The
+// The header chunk is checked first (png_chunks.h), so that nothing is
+// decoded or allocated for an image that will be refused. The
 // library then reads from the caller's memory through a callback that
 // never goes past the given length, and notes when it ran out: that is the
 // difference between a truncated stream and a corrupt one.
@@ -13,6 +11,8 @@
 // it was given by pointer.
 #include "platform/png_image.h"
 
+#include "platform/png/png_chunks.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -20,77 +20,12 @@
 
 namespace {
 
-enum { kIhdrChunkBytes = 8 + 13 + 4 };  // length, type, data, CRC
-
 struct PngSource {
   const uint8_t* data;
   int32_t length;
   int32_t position;
   int ran_out;  // the library asked for bytes past the end
 };
-
-uint32_t ReadBe32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-int ChannelsOf(int colour_type) {
-  switch (colour_type) {
-    case 0: return 1;  // grey
-    case 2: return 3;  // RGB
-    case 3: return 1;  // palette
-    case 4: return 2;  // grey and alpha
-    case 6: return 4;  // RGBA
-    default: return 0;
-  }
-}
-
-int DepthAllowed(int colour_type, int depth) {
-  switch (colour_type) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return 0;
-  }
-}
-
-// The IHDR chunk must follow the signature at once and hold a size and a
-// pixel format that the format defines.
-int CheckHeaderChunk(const uint8_t* data, int32_t length, PngImageInfo* info) {
-  if (length < kPngSignatureBytes + kIhdrChunkBytes) return kPngTruncated;
-  const uint8_t* chunk = data + kPngSignatureBytes;
-  if (ReadBe32(chunk) != 13 || memcmp(chunk + 4, "IHDR", 4) != 0) return kPngBadHeader;
-  const uint8_t* fields = chunk + 8;
-  uint32_t width = ReadBe32(fields);
-  uint32_t height = ReadBe32(fields + 4);
-  int depth = fields[8];
-  int colour_type = fields[9];
-  if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
-    return kPngBadHeader;
-  if (!DepthAllowed(colour_type, depth)) return kPngBadHeader;
-  if (fields[10] != 0 || fields[11] != 0 || fields[12] > 1) return kPngBadHeader;
-  if (width > kPngMaxSide || height > kPngMaxSide) return kPngTooLarge;
-  info->width = static_cast<int32_t>(width);
-  info->height = static_cast<int32_t>(height);
-  info->bits_per_pixel = static_cast<int16_t>(depth * ChannelsOf(colour_type));
-  return kPngOk;
-}
-
-// The length of the PNG up to and including its IEND chunk, by walking the
-// chunk lengths; all of length when the walk runs out first.
-int32_t DataBytes(const uint8_t* data, int32_t length) {
-  int32_t at = kPngSignatureBytes;
-  while (length - at >= 12) {
-    uint32_t chunk = ReadBe32(data + at);
-    if (chunk > static_cast<uint32_t>(length - at - 12)) break;
-    const uint8_t* type = data + at + 4;
-    at += 12 + static_cast<int32_t>(chunk);
-    if (memcmp(type, "IEND", 4) == 0) return at;
-  }
-  return length;
-}
 
 void ReadFromSource(png_structp png, png_bytep out, png_size_t count) {
   PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -141,14 +76,9 @@ int DecodeRows(png_structp png, png_infop info, const PngImageInfo* expected,
 
 int DecodePngImage(const uint8_t* data, int32_t length, uint8_t* rgba,
                    int32_t rgba_room, PngImageInfo* info) {
-  memset(info, 0, sizeof *info);
-  if (data == nullptr || length < kPngSignatureBytes || !IsPngSignature(data))
-    return kPngNotPng;
-
   PngImageInfo header;
-  int result = CheckHeaderChunk(data, length, &header);
+  int result = BeginPngDecode(data, length, rgba_room, &header, info);
   if (result != kPngOk) return result;
-  if (rgba_room < 0 || header.width * header.height * 4 > rgba_room) return kPngNoRoom;
 
   PngSource source = {data, length, 0, 0};
   png_structp png =
@@ -166,6 +96,6 @@ int DecodePngImage(const uint8_t* data, int32_t length, uint8_t* rgba,
   if (!decoded) return source.ran_out ? kPngTruncated : kPngCorrupt;
 
   *info = header;
-  info->data_bytes = DataBytes(data, length);
+  info->data_bytes = PngDataBytes(data, length);
   return kPngOk;
 }

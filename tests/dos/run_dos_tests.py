@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
-datconv on the same inputs, and NESTBACK across directories and drives.
+datconv on the same inputs, NESTBACK across directories and drives, and
+the inflate PNG decoder as built for DOS against the same code built for
+the host.
 
-    run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv
+    run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv \
+        --host-png-decode PATH/png_decode_host
 
 Prints one line per case and closes with "N passed, N failed"; the exit
 code is 1 when any case failed.
@@ -50,6 +53,27 @@ def test_instruction_set(exe_dir):
         report("build: %s uses 386 instructions only"
                % os.path.basename(elf)[:-4],
                ["found %s" % ", ".join(sorted(set(found)))] if found else [])
+
+
+# String instructions that address through SI and DI alone: they wrap at
+# 64 KB, so code that reaches memory beyond the first 64 KB of its segment
+# must have none (g++ -m16 writes them without the address-size prefix).
+SIXTEEN_BIT_STRINGS = re.compile(
+    r"\b(movs|stos|lods|scas|cmps)[bwl]?\s+%(ds|es):\(%(si|di)\)")
+
+# The programs whose rooms lie beyond the first 64 KB.
+BEYOND_SEGMENT = ["PNGDEC"]
+
+
+def test_string_addressing(exe_dir):
+    for name in BEYOND_SEGMENT:
+        listing = subprocess.run(
+            ["objdump", "-d", "-m", "i8086", os.path.join(exe_dir, name + ".elf")],
+            stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+        found = [line.strip() for line in listing.splitlines()
+                 if SIXTEEN_BIT_STRINGS.search(line)]
+        report("build: %s has no string instruction that wraps at 64 KB" % name,
+               found[:5])
 
 
 # ---------------------------------------------------------------- runtime
@@ -427,6 +451,93 @@ def test_help(exe_dir):
     shutil.rmtree(work)
 
 
+# ---------------------------------------------------------------- PNG
+
+PNG_CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "..", "fuzz", "png_corpus")
+
+# Larger images written by ImageMagick, when it is there: the whole side,
+# windows that wrap, interlacing.
+PNG_CONVERTS = [
+    ("gradient 256x256 RGBA 16-bit",
+     ["-size", "256x256", "gradient:#ff8000-#0040c0", "(", "-size", "256x256",
+      "gradient:white-rgba(0,0,0,0)", "-rotate", "90", ")",
+      "-compose", "CopyOpacity", "-composite"], "PNG64:"),
+    ("logo 256x256 RGBA with transparency",
+     ["logo:", "-resize", "256x256!", "-transparent", "white"], "PNG32:"),
+    ("plasma 256x256 palette",
+     ["-size", "256x256", "plasma:fractal", "-seed", "7", "-colors", "256"], "PNG8:"),
+    ("plasma 100x90 RGBA interlaced",
+     ["-size", "100x90", "plasma:fractal", "-seed", "3", "-interlace", "PNG"],
+     "PNG32:"),
+]
+
+
+def png_inputs(folder):
+    """(description, DOS name) of the PNG files written to folder."""
+    inputs = []
+    for name in sorted(os.listdir(PNG_CORPUS)):
+        dos = "P%02d.PNG" % (len(inputs) + 1)
+        shutil.copy(os.path.join(PNG_CORPUS, name), os.path.join(folder, dos))
+        inputs.append((name, dos))
+    if shutil.which("convert") is None:
+        return inputs
+    for description, options, prefix in PNG_CONVERTS:
+        dos = "P%02d.PNG" % (len(inputs) + 1)
+        subprocess.run(["convert"] + options + [prefix + os.path.join(folder, dos)],
+                       check=True)
+        inputs.append((description, dos))
+    # The palette plasma cut short and with a damaged byte in its data.
+    with open(os.path.join(folder, inputs[-2][1]), "rb") as handle:
+        plasma = handle.read()
+    for description, data in [
+            ("plasma cut at half", plasma[:len(plasma) // 2]),
+            ("plasma with a damaged byte", plasma[:2000] + bytes([plasma[2000] ^ 0x10])
+             + plasma[2001:])]:
+        dos = "P%02d.PNG" % (len(inputs) + 1)
+        with open(os.path.join(folder, dos), "wb") as handle:
+            handle.write(data)
+        inputs.append((description, dos))
+    return inputs
+
+
+def test_png_decoder(exe_dir, host_png_decode):
+    work = tempfile.mkdtemp(prefix="dos-png-")
+    inputs = png_inputs(work)
+    shutil.copy(os.path.join(exe_dir, "PNGDEC.EXE"), work)
+    expected_folder = os.path.join(work, "host")
+    os.mkdir(expected_folder)
+    session = dosbox.Session()
+    session.mount("D", work)
+    steps = []
+    for _, dos in inputs:
+        out = dos.replace(".PNG", ".OUT")
+        subprocess.run([host_png_decode, os.path.join(work, dos),
+                        os.path.join(expected_folder, out)],
+                       stdout=subprocess.DEVNULL, check=True)
+        steps.append(session.run("PNGDEC %s %s" % (dos, out), cwd="D:\\"))
+    finished = session.start()
+    for (description, dos), step in zip(inputs, steps):
+        out = dos.replace(".PNG", ".OUT")
+        with open(os.path.join(expected_folder, out), "rb") as handle:
+            expected = handle.read()
+        got = None
+        if os.path.exists(os.path.join(work, out)):
+            with open(os.path.join(work, out), "rb") as handle:
+                got = handle.read()
+        problems = [] if finished else ["DOSBox did not finish"]
+        if step.exit_code() != 0:
+            problems.append("exit code %r, printed %r"
+                            % (step.exit_code(), step.output()))
+        if got != expected:
+            problems.append("gave %r..., the host build %r..."
+                            % (got[:24] if got else got, expected[:24]))
+        report("png: %s (%s) as the host build decodes it, result %s"
+               % (description, dos, expected.split(b" ")[0].decode()), problems)
+    session.close()
+    shutil.rmtree(work)
+
+
 # ---------------------------------------------------------------- PIXTAK
 
 def screen_rows(path):
@@ -472,14 +583,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--host-datconv", required=True)
+    parser.add_argument("--host-png-decode", required=True)
     args = parser.parse_args()
     test_instruction_set(args.exe_dir)
+    test_string_addressing(args.exe_dir)
     test_runtime(args.exe_dir)
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
     test_pixtak_text_screen(args.exe_dir)
+    test_png_decoder(args.exe_dir, os.path.abspath(args.host_png_decode))
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
     return 1 if RESULTS["failed"] else 0
 

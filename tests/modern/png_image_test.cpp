@@ -1,17 +1,44 @@
-// The PNG decoder against ImageMagick's own decoding of the same files, for
-// every colour type and bit depth that convert writes, and its refusals of
-// damaged, short and oversized streams.
+// Both PNG decoders, the one over the system's PNG library and the one over
+// zlib's inflate alone, against ImageMagick's own decoding of the same
+// files, for every colour type and bit depth that convert writes, and their
+// refusals of damaged, short and oversized streams.
 #include "platform/png_image.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/png/png_inflate.h"
 #include "tests/modern/tools.h"
 
 namespace {
+
+struct PngDecoder {
+  const char* name;
+  int (*decode)(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
+                PngImageInfo* info);
+};
+
+// The inflate decoder with a work room of exactly the size it asks for,
+// placed off its alignment, so that the sanitizers see any step past it.
+int DecodeInRooms(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
+                  PngImageInfo* info) {
+  std::vector<uint8_t> work(kPngInflateWorkBytes + 3);
+  return DecodePngInRooms(data, length, rgba, rgba_room, work.data() + 3, kPngInflateWorkBytes,
+                          info);
+}
+
+const PngDecoder kDecoders[] = {
+    {"library", DecodePngImage},
+    {"inflate", DecodeInRooms},
+};
+
+std::string DecoderName(const ::testing::TestParamInfo<PngDecoder>& param) {
+  return param.param.name;
+}
 
 struct PngCase {
   const char* name;
@@ -44,6 +71,12 @@ const PngCase kCases[] = {
     {"rgba_8bit", "PNG32:", 32},
     {"rgba_16bit", "PNG64:", 64},
     {"rgba_interlaced", "-interlace PNG PNG32:", 32},
+    {"palette_4bit_interlaced", "-alpha off -colors 16 -define png:bit-depth=4 "
+                                "-define png:color-type=3 -interlace PNG", 4},
+    {"grey_1bit_interlaced", "-alpha off -colorspace gray -define png:bit-depth=1 "
+                             "-define png:color-type=0 -interlace PNG", 1},
+    {"grey_alpha_16bit_interlaced", "-colorspace gray -define png:bit-depth=16 "
+                                    "-define png:color-type=4 -interlace PNG", 32},
 };
 
 // Splits "options PREFIX:" into the options and a format prefix for the
@@ -60,37 +93,41 @@ std::string ConvertCommand(const std::string& options, const std::string& out) {
   return std::string("convert ") + kSource + " " + opts + " " + prefix + "'" + out + "'";
 }
 
-class PngDecodeTest : public ::testing::TestWithParam<PngCase> {};
+class PngDecodeTest : public ::testing::TestWithParam<std::tuple<PngDecoder, PngCase>> {};
 
 TEST_P(PngDecodeTest, MatchesConvertsDecoding) {
   if (!HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const PngDecoder& decoder = std::get<0>(GetParam());
+  const PngCase& png_case = std::get<1>(GetParam());
   ScratchDir dir;
   std::string file = dir.File("image.png");
-  ASSERT_TRUE(RunTool(ConvertCommand(GetParam().options, file)));
+  ASSERT_TRUE(RunTool(ConvertCommand(png_case.options, file)));
   std::vector<uint8_t> png = ReadBytes(file);
   std::vector<uint8_t> expected = DecodeWithConvert(file, 20, 13);
   ASSERT_FALSE(expected.empty());
 
   std::vector<uint8_t> rgba(kPngMaxPixelBytes);
   PngImageInfo info;
-  ASSERT_EQ(kPngOk, DecodePngImage(png.data(), static_cast<int32_t>(png.size()), rgba.data(),
+  ASSERT_EQ(kPngOk, decoder.decode(png.data(), static_cast<int32_t>(png.size()), rgba.data(),
                                    kPngMaxPixelBytes, &info));
   EXPECT_EQ(20, info.width);
   EXPECT_EQ(13, info.height);
-  EXPECT_EQ(GetParam().bits_per_pixel, info.bits_per_pixel);
+  EXPECT_EQ(png_case.bits_per_pixel, info.bits_per_pixel);
   EXPECT_EQ(static_cast<int32_t>(png.size()), info.data_bytes);
   rgba.resize(expected.size());
   EXPECT_EQ(expected, rgba);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryColourTypeAndDepth, PngDecodeTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PngCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryColourTypeAndDepth, PngDecodeTest,
+    ::testing::Combine(::testing::ValuesIn(kDecoders), ::testing::ValuesIn(kCases)),
+    [](const ::testing::TestParamInfo<std::tuple<PngDecoder, PngCase>>& param) {
+      return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+    });
 
 // A small valid RGBA PNG, written once by convert, to damage in the cases
 // below.
-class PngRefusalTest : public ::testing::Test {
+class PngRefusalTest : public ::testing::TestWithParam<PngDecoder> {
  protected:
   void SetUp() override {
     if (!HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -101,8 +138,8 @@ class PngRefusalTest : public ::testing::Test {
 
   int Decode(const std::vector<uint8_t>& bytes, int32_t room = kPngMaxPixelBytes) {
     rgba_.assign(kPngMaxPixelBytes, 0);
-    return DecodePngImage(bytes.data(), static_cast<int32_t>(bytes.size()), rgba_.data(), room,
-                          &info_);
+    return GetParam().decode(bytes.data(), static_cast<int32_t>(bytes.size()), rgba_.data(),
+                             room, &info_);
   }
 
   // Sets a big-endian word of the IHDR chunk and mends the chunk's CRC, so
@@ -138,7 +175,7 @@ class PngRefusalTest : public ::testing::Test {
   PngImageInfo info_;
 };
 
-TEST_F(PngRefusalTest, HeaderThatLies) {
+TEST_P(PngRefusalTest, HeaderThatLies) {
   EXPECT_EQ(kPngBadHeader, Decode(WithHeaderWord(0, 0))) << "width 0";
   EXPECT_EQ(kPngBadHeader, Decode(WithHeaderWord(4, 0))) << "height 0";
   EXPECT_EQ(kPngBadHeader, Decode(WithHeaderWord(0, 0x80000000u))) << "width past 2^31";
@@ -154,12 +191,12 @@ TEST_F(PngRefusalTest, HeaderThatLies) {
   EXPECT_EQ(0, info_.width);
 }
 
-TEST_F(PngRefusalTest, ImageLargerThan256) {
+TEST_P(PngRefusalTest, ImageLargerThan256) {
   EXPECT_EQ(kPngTooLarge, Decode(WithHeaderWord(0, 257)));
   EXPECT_EQ(kPngTooLarge, Decode(WithHeaderWord(4, 4000)));
 }
 
-TEST_F(PngRefusalTest, TruncatedStream) {
+TEST_P(PngRefusalTest, TruncatedStream) {
   size_t idat = FindChunk("IDAT");
   ASSERT_NE(0u, idat);
   size_t idat_length = (size_t{png_[idat + 2]} << 8) | png_[idat + 3];
@@ -170,7 +207,7 @@ TEST_F(PngRefusalTest, TruncatedStream) {
   }
 }
 
-TEST_F(PngRefusalTest, CorruptStream) {
+TEST_P(PngRefusalTest, CorruptStream) {
   size_t idat = FindChunk("IDAT");
   ASSERT_NE(0u, idat);
   std::vector<uint8_t> flipped = png_;
@@ -181,7 +218,7 @@ TEST_F(PngRefusalTest, CorruptStream) {
   EXPECT_EQ(kPngCorrupt, Decode(bad_crc));
 }
 
-TEST_F(PngRefusalTest, NotPngOrNoRoom) {
+TEST_P(PngRefusalTest, NotPngOrNoRoom) {
   std::vector<uint8_t> bitmap = png_;
   bitmap[1] = 'X';
   EXPECT_EQ(kPngNotPng, Decode(bitmap));
@@ -190,7 +227,7 @@ TEST_F(PngRefusalTest, NotPngOrNoRoom) {
   EXPECT_EQ(kPngOk, Decode(png_, 20 * 13 * 4));
 }
 
-TEST_F(PngRefusalTest, DataBytesEndAtIendWhateverFollows) {
+TEST_P(PngRefusalTest, DataBytesEndAtIendWhateverFollows) {
   std::vector<uint8_t> followed = png_;
   followed.insert(followed.end(), 300, 0xAB);  // the next image of the icon
   ASSERT_EQ(kPngOk, Decode(followed));
@@ -200,7 +237,12 @@ TEST_F(PngRefusalTest, DataBytesEndAtIendWhateverFollows) {
   EXPECT_EQ(static_cast<int32_t>(no_end.size()), info_.data_bytes);
 }
 
-TEST(PngDecode, Takes256By256) {
+INSTANTIATE_TEST_SUITE_P(BothDecoders, PngRefusalTest, ::testing::ValuesIn(kDecoders),
+                         DecoderName);
+
+class PngLargeTest : public ::testing::TestWithParam<PngDecoder> {};
+
+TEST_P(PngLargeTest, Takes256By256) {
   if (!HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
   ScratchDir dir;
   std::string file = dir.File("big.png");
@@ -208,11 +250,14 @@ TEST(PngDecode, Takes256By256) {
   std::vector<uint8_t> png = ReadBytes(file);
   std::vector<uint8_t> rgba(kPngMaxPixelBytes);
   PngImageInfo info;
-  ASSERT_EQ(kPngOk, DecodePngImage(png.data(), static_cast<int32_t>(png.size()), rgba.data(),
-                                   kPngMaxPixelBytes, &info));
+  ASSERT_EQ(kPngOk, GetParam().decode(png.data(), static_cast<int32_t>(png.size()),
+                                       rgba.data(), kPngMaxPixelBytes, &info));
   EXPECT_EQ(256, info.width);
   EXPECT_EQ(256, info.height);
   EXPECT_EQ(DecodeWithConvert(file, 256, 256), rgba);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDecoders, PngLargeTest, ::testing::ValuesIn(kDecoders),
+                         DecoderName);
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The PNG decoding check on the host: rooms in static arrays, no clock.
+#include "tests/dos/programs/png_target.h"
+
+#include "platform/png/png_inflate.h"
+
+namespace {
+
+enum { kDataBytes = 0x20000 };
+uint8_t g_data[kDataBytes];
+uint8_t g_rgba[kPngMaxPixelBytes];
+uint8_t g_work[kPngInflateWorkBytes];
+
+}  // namespace
+
+int FindPngRooms(PngRooms* rooms) {
+  rooms->data = g_data;
+  rooms->data_bytes = kDataBytes;
+  rooms->rgba = g_rgba;
+  rooms->work = g_work;
+  return 1;
+}
+
+uint32_t ClockTicks() { return 0; }
