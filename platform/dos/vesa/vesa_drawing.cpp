@@ -9,6 +9,7 @@
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
+#include "platform/common/text_rows.h"
 #include "platform/dos/vesa/vesa_screen.h"
 #include "platform/graphics_kit.h"
 
@@ -19,7 +20,7 @@ namespace {
 // One screen row as read back for a combining mode.
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
-uint8_t g_text_row[kTextLimit * kGlyphWidth];
+uint32_t g_text_row[kTextRowWords];
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -79,32 +80,16 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
   for (long y = y1; y <= y2; ++y) PlotPixel(mode, colour, x, y);
 }
 
-// Row `row` of the cells of text[first..end) into g_text_row, eight
-// pixels per cell: a glyph bit in the foreground, else the background.
-// Each half of a glyph row picks one of 16 ready four-pixel patterns.
-void ComposeTextRow(const char* text, long first, long end, long row,
-                    const uint8_t patterns[16][4]) {
-  uint8_t* out = g_text_row;
-  for (long i = first; i < end; ++i) {
-    uint8_t bits = kFont8x14[(unsigned char)text[i]][row];
-    const uint8_t* left = patterns[bits >> 4];
-    const uint8_t* right = patterns[bits & 0x0F];
-    out[0] = left[0];
-    out[1] = left[1];
-    out[2] = left[2];
-    out[3] = left[3];
-    out[4] = right[0];
-    out[5] = right[1];
-    out[6] = right[2];
-    out[7] = right[3];
-    out += kGlyphWidth;
-  }
-}
-
 }  // namespace
 
 void FillDisplay(uint8_t colour) {
   if (!ScreenActive()) return;
+  // Rows without a gap between them are one run of memory: one string
+  // store per window instead of one per row.
+  if (ScreenAddress(0, 1) == (uint32_t)kScreenWidth) {
+    ScreenFill(ScreenAddress(0, 0), colour, (uint32_t)kScreenWidth * kScreenHeight);
+    return;
+  }
   for (long y = 0; y < kScreenHeight; ++y) {
     ScreenFill(ScreenAddress(0, y), colour, kScreenWidth);
   }
@@ -151,25 +136,15 @@ void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
-  long length = TextCellCount(text);
-  if (length == 0 || mode == kModeNone) return;
-  // Only the cells that reach the screen are composed.
-  long first = x < 0 ? (-(long)x) / kGlyphWidth : 0;
-  long end = length;
-  long room = ((long)kScreenWidth - x + kGlyphWidth - 1) / kGlyphWidth;
-  if (end > room) end = room;
-  if (first >= end) return;
-  uint8_t patterns[16][4];
-  for (int n = 0; n < 16; ++n) {
-    for (int bit = 0; bit < 4; ++bit) {
-      patterns[n][bit] = (n & (8 >> bit)) ? foreground : background;
-    }
-  }
+  long first, end;
+  if (mode == kModeNone || !VisibleTextCells(text, x, &first, &end)) return;
+  uint32_t patterns[16];
+  MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
-  for (long row = 0; row < kGlyphHeight; ++row) {
+  for (int row = 0; row < kGlyphHeight; ++row) {
     if (!RowOnScreen((long)y + row)) continue;
-    ComposeTextRow(text, first, end, row, patterns);
-    DrawSpanPixels(mode, cells_x, (long)y + row, g_text_row,
+    ComposeTextRow(text, first, end, row, patterns, g_text_row);
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
                    (end - first) * kGlyphWidth);
   }
 }
