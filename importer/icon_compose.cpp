@@ -27,11 +27,17 @@ static int16_t ComposedRowWidth(const IconImage* image) {
 
 // Stored row r (rows are stored bottom up) combined into the row block by
 // the drawing modes the icon format asks for: each clear mask bit ANDs 0
-// into its pixel, then each pixel of the image is XORed in.
+// into its pixel, then each pixel of the image is XORed in. A mask byte
+// with every bit set leaves its eight pixels as they are.
 static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
   const uint8_t* mask = image->and_bytes + static_cast<int32_t>(r) * image->and_row_bytes;
-  for (int16_t x = 0; x < ComposedRowWidth(image); x++) {
-    if (((mask[x >> 3] >> (7 - (x & 7))) & 1) == 0) row[x] = CombinePixel(kModeAnd, row[x], 0);
+  uint8_t* out = row;
+  for (int16_t i = 0; i < image->and_row_bytes; i++, out += 8) {
+    uint8_t bits = mask[i];
+    if (bits == 0xFF) continue;
+    for (int bit = 0; bit < 8; bit++) {
+      if (((bits << bit) & 0x80) == 0) out[bit] = CombinePixel(kModeAnd, out[bit], 0);
+    }
   }
   const uint16_t* pixels = image->pixels + static_cast<int32_t>(r) * image->width;
   for (int16_t x = 0; x < image->width; x++) {

@@ -180,3 +180,16 @@ void ScreenPoke(uint32_t address, uint8_t value) {
   MapWindow(address, &offset);
   WindowPoke(g_window_segment, offset, value);
 }
+
+int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
+                    int row_first, int row_end, const uint32_t patterns[16]) {
+  uint32_t offset;
+  uint32_t room = MapWindow(address, &offset);
+  uint32_t width = 8 * cells;
+  if (room < width) return 0;
+  uint32_t rows = (room - width) / g_pitch + 1;
+  if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
+  WindowDrawGlyphRows(g_window_segment, offset, g_pitch, text, cells, row_first,
+                      row_first + (int)rows, patterns);
+  return (int)rows;
+}

@@ -11,6 +11,8 @@
 // assembler emits 32-bit addressing and takes the count from ECX.
 #include "platform/dos/vesa/vesa_bios.h"
 
+#include "platform/common/font_8x14.h"
+
 namespace {
 
 // One INT 10h call. The BIOS may change any register it does not return,
@@ -31,6 +33,17 @@ uint16_t CallVideoBios(uint32_t ax, uint32_t bx, uint32_t cx, uint32_t dx,
 
 void OutByte(uint16_t port, uint8_t value) {
   __asm__ volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+}
+
+// The pixels of one glyph row, eight from FS:offset. FS holds the window
+// segment (WindowDrawGlyphRows loads it); the stores go to video memory,
+// which no C object shares, so they need no memory clobber.
+inline void StoreGlyphRow(uint32_t offset, uint32_t left, uint32_t right) {
+  __asm__ volatile(
+      "movl %1, %%fs:(%0)\n\t"
+      "movl %2, %%fs:4(%0)"
+      :
+      : "r"(offset), "r"(left), "r"(right));
 }
 
 }  // namespace
@@ -128,4 +141,19 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
       :
       : [segment] "r"(segment), [offset] "r"(offset), [value] "q"(value)
       : "memory");
+}
+
+// Cell by cell, so that a cell's glyph is looked up once for all its rows
+// and each row costs two table reads and two stores.
+void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                         const char* text, uint32_t cells, int row_first,
+                         int row_end, const uint32_t patterns[16]) {
+  __asm__ volatile("mov %w0, %%fs" : : "r"(segment));
+  for (uint32_t i = 0; i < cells; ++i) {
+    const uint8_t* bits = kFont8x14[(unsigned char)text[i]] + row_first;
+    const uint8_t* bits_end = bits + (row_end - row_first);
+    for (uint32_t at = offset + 8 * i; bits < bits_end; ++bits, at += pitch) {
+      StoreGlyphRow(at, patterns[*bits >> 4], patterns[*bits & 0x0F]);
+    }
+  }
 }

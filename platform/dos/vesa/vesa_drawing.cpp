@@ -134,17 +134,47 @@ void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
   DrawBoxOutline(mode, colour, x1, y1, x2, y2, DrawSpanColour, DrawColumn);
 }
 
+namespace {
+
+// Text in mode set whose cells all lie across the screen goes straight to
+// video memory, glyph row by glyph row, in as few window-sized pieces as
+// the rows allow; a row that crosses a window's end goes as a span.
+void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
+                   int row_end, const uint32_t patterns[16]) {
+  for (int row = row_first; row < row_end;) {
+    int drawn = ScreenGlyphRows(ScreenAddress(x, y + row), text, (uint32_t)cells,
+                                row, row_end, patterns);
+    if (drawn == 0) {
+      ComposeTextRow(text, 0, cells, row, patterns, g_text_row);
+      DrawSpanPixels(kModeSet, x, y + row, (const uint8_t*)g_text_row,
+                     cells * kGlyphWidth);
+      drawn = 1;
+    }
+    row += drawn;
+  }
+}
+
+}  // namespace
+
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
   long first, end;
-  if (mode == kModeNone || !VisibleTextCells(text, x, &first, &end)) return;
+  if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
+    return;
+  }
   uint32_t patterns[16];
   MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
+  long width = (end - first) * kGlyphWidth;
+  if (mode == kModeSet && cells_x >= 0 && cells_x + width <= kScreenWidth) {
+    int row_first = y < 0 ? -y : 0;
+    int row_end = kScreenHeight - (long)y < kGlyphHeight ? kScreenHeight - y : kGlyphHeight;
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    return;
+  }
   for (int row = 0; row < kGlyphHeight; ++row) {
     if (!RowOnScreen((long)y + row)) continue;
     ComposeTextRow(text, first, end, row, patterns, g_text_row);
-    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
-                   (end - first) * kGlyphWidth);
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row, width);
   }
 }

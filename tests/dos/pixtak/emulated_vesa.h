@@ -30,6 +30,7 @@ struct EmulatedAdapter {
   std::vector<uint8_t> memory;
   uint32_t window_position = 0;
   int window_switches = 0;
+  int glyph_draws = 0;            // WindowDrawGlyphRows calls
   int mode = 3;                   // the BIOS mode now set
   uint8_t dac[256][3] = {};
   std::vector<std::string> faults;  // window accesses that broke the rules
