@@ -12,6 +12,16 @@ int VisibleTextCells(const char* text, int16_t x, long* first, long* end) {
   return *first < *end;
 }
 
+int VisibleGlyphRows(int16_t y, int* first, int* end) {
+  *first = y < 0 ? -y : 0;
+  *end = kScreenHeight - y < kGlyphHeight ? kScreenHeight - y : kGlyphHeight;
+  return *first < *end;
+}
+
+int CellsWhollyOnScreen(long x, long cells) {
+  return x >= 0 && x + cells * kGlyphWidth <= kScreenWidth;
+}
+
 void MakeGlyphPatterns(uint8_t foreground, uint8_t background, uint32_t patterns[16]) {
   for (int n = 0; n < 16; ++n) {
     uint8_t pixels[4];

@@ -19,6 +19,14 @@ enum { kTextRowWords = kTextLimit * kGlyphWidth / 4 };
 // there is none.
 int VisibleTextCells(const char* text, int16_t x, long* first, long* end);
 
+// The glyph rows first..end-1 of a line of text at y that lie on the
+// screen. 0 when there is none.
+int VisibleGlyphRows(int16_t y, int* first, int* end);
+
+// 1 when cells cells from x lie wholly across the screen, no cell cut at
+// either edge: then each of their glyph rows can go to the screen whole.
+int CellsWhollyOnScreen(long x, long cells);
+
 // patterns[n] holds the four pixels of the bits of n, highest bit first:
 // the foreground for a set bit, else the background. Its bytes lie in
 // memory in pixel order, whatever the byte order of the machine.

@@ -53,6 +53,21 @@ void DrawSpanPixels(int16_t mode, long x, long y, const uint8_t* pixels, long co
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
 
+// Text in mode set whose cells all lie across the screen: each glyph row
+// of each cell straight into the frame as two words.
+void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
+                   int row_end, const uint32_t patterns[16]) {
+  SoftScreen* screen = SoftScreenState();
+  for (long i = 0; i < cells; ++i) {
+    const uint8_t* glyph = kFont8x14[(unsigned char)text[i]];
+    for (int row = row_first; row < row_end; ++row) {
+      uint8_t* out = &screen->pixels[y + row][x + kGlyphWidth * i];
+      memcpy(out, &patterns[glyph[row] >> 4], 4);
+      memcpy(out + 4, &patterns[glyph[row] & 0x0F], 4);
+    }
+  }
+}
+
 }  // namespace
 
 void FillDisplay(uint8_t colour) {
@@ -104,11 +119,15 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   uint32_t patterns[16];
   MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
-  for (int row = 0; row < kGlyphHeight; ++row) {
-    long screen_y = (long)y + row;
-    if (screen_y < 0 || screen_y >= kScreenHeight) continue;
+  int row_first, row_end;
+  if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
+  if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    return;
+  }
+  for (int row = row_first; row < row_end; ++row) {
     ComposeTextRow(text, first, end, row, patterns, g_text_row);
-    DrawSpanPixels(mode, cells_x, screen_y, (const uint8_t*)g_text_row,
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
                    (end - first) * kGlyphWidth);
   }
 }

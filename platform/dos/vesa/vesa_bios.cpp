@@ -35,17 +35,6 @@ void OutByte(uint16_t port, uint8_t value) {
   __asm__ volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
 }
 
-// The pixels of one glyph row, eight from FS:offset. FS holds the window
-// segment (WindowDrawGlyphRows loads it); the stores go to video memory,
-// which no C object shares, so they need no memory clobber.
-inline void StoreGlyphRow(uint32_t offset, uint32_t left, uint32_t right) {
-  __asm__ volatile(
-      "movl %1, %%fs:(%0)\n\t"
-      "movl %2, %%fs:4(%0)"
-      :
-      : "r"(offset), "r"(left), "r"(right));
-}
-
 }  // namespace
 
 uint16_t VesaGetControllerInfo(uint8_t* info) {
@@ -143,17 +132,43 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
       : "memory");
 }
 
-// Cell by cell, so that a cell's glyph is looked up once for all its rows
-// and each row costs two table reads and two stores.
+// Cell by cell, so that a cell's glyph is found once for all its rows; a
+// row costs two table reads and two stores, through FS as the window reads
+// go. The stores reach video memory only, which no C object shares.
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
                          int row_end, const uint32_t patterns[16]) {
-  __asm__ volatile("mov %w0, %%fs" : : "r"(segment));
-  for (uint32_t i = 0; i < cells; ++i) {
-    const uint8_t* bits = kFont8x14[(unsigned char)text[i]] + row_first;
-    const uint8_t* bits_end = bits + (row_end - row_first);
-    for (uint32_t at = offset + 8 * i; bits < bits_end; ++bits, at += pitch) {
-      StoreGlyphRow(at, patterns[*bits >> 4], patterns[*bits & 0x0F]);
-    }
-  }
+  if (cells == 0 || row_end <= row_first) return;
+  uint32_t rows = (uint32_t)(row_end - row_first);
+  const uint8_t* glyphs = &kFont8x14[0][0] + row_first;
+  __asm__ volatile(
+      "mov %w[segment], %%fs\n\t"
+      "1:\n\t"
+      "mov %[text], %%eax\n\t"
+      "movzbl (%%eax), %%eax\n\t"
+      "imul $14, %%eax, %%eax\n\t"
+      "add %[glyphs], %%eax\n\t"
+      "mov %[offset], %%edi\n\t"
+      "mov %[rows], %%ecx\n\t"
+      "2:\n\t"
+      "movzbl (%%eax), %%ebx\n\t"
+      "inc %%eax\n\t"
+      "mov %%ebx, %%edx\n\t"
+      "shr $4, %%ebx\n\t"
+      "and $15, %%edx\n\t"
+      "mov (%%esi,%%ebx,4), %%ebx\n\t"
+      "mov (%%esi,%%edx,4), %%edx\n\t"
+      "mov %%ebx, %%fs:(%%edi)\n\t"
+      "mov %%edx, %%fs:4(%%edi)\n\t"
+      "add %[pitch], %%edi\n\t"
+      "dec %%ecx\n\t"
+      "jnz 2b\n\t"
+      "incl %[text]\n\t"
+      "addl $8, %[offset]\n\t"
+      "decl %[cells]\n\t"
+      "jnz 1b"
+      : [text] "+m"(text), [offset] "+m"(offset), [cells] "+m"(cells)
+      : [segment] "m"(segment), [glyphs] "m"(glyphs), [rows] "m"(rows),
+        [pitch] "m"(pitch), "S"(patterns)
+      : "eax", "ebx", "ecx", "edx", "edi", "cc");
 }

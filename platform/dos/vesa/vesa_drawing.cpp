@@ -165,16 +165,15 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   uint32_t patterns[16];
   MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
-  long width = (end - first) * kGlyphWidth;
-  if (mode == kModeSet && cells_x >= 0 && cells_x + width <= kScreenWidth) {
-    int row_first = y < 0 ? -y : 0;
-    int row_end = kScreenHeight - (long)y < kGlyphHeight ? kScreenHeight - y : kGlyphHeight;
+  int row_first, row_end;
+  if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
+  if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
     DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
     return;
   }
-  for (int row = 0; row < kGlyphHeight; ++row) {
-    if (!RowOnScreen((long)y + row)) continue;
+  for (int row = row_first; row < row_end; ++row) {
     ComposeTextRow(text, first, end, row, patterns, g_text_row);
-    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row, width);
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
+                   (end - first) * kGlyphWidth);
   }
 }
