@@ -2,12 +2,12 @@
 
 #include "platform/graphics_kit.h"
 
-#include <cstring>
-
 int VisibleTextCells(const char* text, int16_t x, long* first, long* end) {
-  *first = x < 0 ? (-(long)x) / kGlyphWidth : 0;
+  if (x >= kScreenWidth) return 0;
+  // Both quotients are of numbers that are not negative.
+  *first = x < 0 ? (long)((unsigned long)(-(long)x) / kGlyphWidth) : 0;
+  long room = (long)((unsigned long)(kScreenWidth - (long)x + kGlyphWidth - 1) / kGlyphWidth);
   *end = TextCellCount(text);
-  long room = ((long)kScreenWidth - x + kGlyphWidth - 1) / kGlyphWidth;
   if (*end > room) *end = room;
   return *first < *end;
 }
@@ -23,12 +23,10 @@ int CellsWhollyOnScreen(long x, long cells) {
 }
 
 void MakeGlyphPatterns(uint8_t foreground, uint8_t background, uint32_t patterns[16]) {
+  // Written byte by byte, so that the words hold the pixels in memory order.
+  uint8_t* pixel = reinterpret_cast<uint8_t*>(patterns);
   for (int n = 0; n < 16; ++n) {
-    uint8_t pixels[4];
-    for (int bit = 0; bit < 4; ++bit) {
-      pixels[bit] = (n & (8 >> bit)) ? foreground : background;
-    }
-    memcpy(&patterns[n], pixels, sizeof pixels);
+    for (int bit = 8; bit != 0; bit >>= 1) *pixel++ = (n & bit) ? foreground : background;
   }
 }
 

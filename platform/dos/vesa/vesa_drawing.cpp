@@ -84,15 +84,11 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
 
 void FillDisplay(uint8_t colour) {
   if (!ScreenActive()) return;
-  // Rows without a gap between them are one run of memory: one string
-  // store per window instead of one per row.
-  if (ScreenAddress(0, 1) == (uint32_t)kScreenWidth) {
-    ScreenFill(ScreenAddress(0, 0), colour, (uint32_t)kScreenWidth * kScreenHeight);
-    return;
-  }
-  for (long y = 0; y < kScreenHeight; ++y) {
-    ScreenFill(ScreenAddress(0, y), colour, kScreenWidth);
-  }
+  // One run from the first pixel to the last, the gaps between rows of a
+  // wider pitch included: one string store per window instead of one per
+  // row.
+  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
+  ScreenFill(ScreenAddress(0, 0), colour, last + 1);
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {
