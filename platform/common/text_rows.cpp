@@ -12,16 +12,6 @@ int VisibleTextCells(const char* text, int16_t x, long* first, long* end) {
   return *first < *end;
 }
 
-int VisibleGlyphRows(int16_t y, int* first, int* end) {
-  *first = y < 0 ? -y : 0;
-  *end = kScreenHeight - y < kGlyphHeight ? kScreenHeight - y : kGlyphHeight;
-  return *first < *end;
-}
-
-int CellsWhollyOnScreen(long x, long cells) {
-  return x >= 0 && x + cells * kGlyphWidth <= kScreenWidth;
-}
-
 void MakeGlyphPatterns(uint8_t foreground, uint8_t background, uint32_t patterns[16]) {
   // Written byte by byte, so that the words hold the pixels in memory order.
   uint8_t* pixel = reinterpret_cast<uint8_t*>(patterns);

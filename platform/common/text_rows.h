@@ -8,6 +8,7 @@
 
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
+#include "platform/graphics_kit.h"
 
 #include <cstdint>
 
@@ -21,11 +22,17 @@ int VisibleTextCells(const char* text, int16_t x, long* first, long* end);
 
 // The glyph rows first..end-1 of a line of text at y that lie on the
 // screen. 0 when there is none.
-int VisibleGlyphRows(int16_t y, int* first, int* end);
+inline int VisibleGlyphRows(int16_t y, int* first, int* end) {
+  *first = y < 0 ? -y : 0;
+  *end = kScreenHeight - y < kGlyphHeight ? kScreenHeight - y : kGlyphHeight;
+  return *first < *end;
+}
 
 // 1 when cells cells from x lie wholly across the screen, no cell cut at
 // either edge: then each of their glyph rows can go to the screen whole.
-int CellsWhollyOnScreen(long x, long cells);
+inline int CellsWhollyOnScreen(long x, long cells) {
+  return x >= 0 && x + cells * kGlyphWidth <= kScreenWidth;
+}
 
 // patterns[n] holds the four pixels of the bits of n, highest bit first:
 // the foreground for a set bit, else the background. Its bytes lie in
