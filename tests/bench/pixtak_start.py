@@ -23,22 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "dos", "pixtak"))
 
 import icon_files  # noqa: E402
-
-
-def start_xvfb():
-    """A virtual X screen on a free display; (process, display name)."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
-         "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        raise RuntimeError("Xvfb did not start")
-    return server, ":" + number
+import pixtak_dosbox  # noqa: E402
 
 
 def main():
@@ -52,7 +37,8 @@ def main():
     with open(icon, "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.pattern_image(32, 32, 4, 1)]))
-    server, display = start_xvfb()
+    # Room for the window at twice its size, as on a common desktop.
+    server, display = pixtak_dosbox.start_xvfb("1600x1200x24")
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
