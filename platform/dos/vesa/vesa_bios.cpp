@@ -138,6 +138,7 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
                          int row_end, const uint32_t patterns[16]) {
+  static_assert(sizeof kFont8x14[0] == 14, "the loop below steps 14 bytes a glyph");
   if (cells == 0 || row_end <= row_first) return;
   uint32_t rows = (uint32_t)(row_end - row_first);
   const uint8_t* glyphs = &kFont8x14[0][0] + row_first;
