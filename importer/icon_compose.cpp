@@ -1,48 +1,66 @@
 #include "importer/icon_compose.h"
 
+#include "importer/fixed_palette.h"
 #include "importer/icon_record.h"
+#include "importer/image_rooms.h"
 #include "importer/message.h"
+#include "platform/common/drawing_rules.h"
+#include "platform/common/image_block.h"
 #include "platform/graphics_kit.h"
 
 #include <cstdlib>
+#include <cstring>
 
-void DrawMaskByte(uint8_t byte, int16_t column, int16_t y) {
-  for (int bit = 7; bit >= 0; bit--) {
-    if (((byte >> bit) & 1) == 0) {
-      int16_t x = static_cast<int16_t>(8 * column + (7 - bit));
-      DrawPoint(kModeAnd, 0, x, y);
-    }
-  }
+// The widest row the composition draws: every bit of a stored mask row.
+enum { kComposeRowRoom = 8 * PaddedRowBytes(kImageMaxSide, 1) };
+static_assert(static_cast<int>(kComposeRowRoom) <= static_cast<int>(kScreenWidth) &&
+                  static_cast<int>(kImageMaxSide) <= static_cast<int>(kScreenHeight),
+              "every composed row lies wholly on the screen");
+
+// One screen row of the image as a block of one row: read from the
+// screen, combined here, put back in one piece.
+static uint8_t g_row_block[kBlockHeaderBytes + kComposeRowRoom];
+
+static int16_t ComposedRowWidth(const IconImage* image) {
+  return static_cast<int16_t>(8 * image->and_row_bytes);
 }
 
-static void DrawMask(const IconImage* image) {
-  int16_t height = image->height;
-  int16_t stride = image->and_row_bytes;
-  int32_t j = 0;
-  for (int16_t r = 0; r < height; r++) {
-    for (int16_t column = 0; column < stride; column++) {
-      DrawMaskByte(image->and_bytes[j], column, static_cast<int16_t>(height - 1 - r));
-      j++;
+// Stored row r (rows are stored bottom up) combined into the row block by
+// the drawing modes the icon format asks for: each clear mask bit ANDs 0
+// into its pixel, then each pixel of the image is XORed in. A mask byte
+// with every bit set leaves its eight pixels as they are.
+static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
+  const uint8_t* mask = image->and_bytes + static_cast<int32_t>(r) * image->and_row_bytes;
+  uint8_t* out = row;
+  for (int16_t i = 0; i < image->and_row_bytes; i++, out += 8) {
+    uint8_t bits = mask[i];
+    if (bits == 0xFF) continue;
+    for (int bit = 0; bit < 8; bit++) {
+      if (((bits << bit) & 0x80) == 0) out[bit] = CombinePixel(kModeAnd, out[bit], 0);
     }
   }
-}
-
-static void DrawXorPixels(const IconImage* image) {
-  int16_t width = image->width;
-  int16_t height = image->height;
-  int32_t p = 0;
-  for (int16_t r = 0; r < height; r++) {
-    for (int16_t x = 0; x < width; x++) {
-      DrawPoint(kModeXor, static_cast<uint8_t>(image->pixels[p] & 0xFF), x,
-                static_cast<int16_t>(height - 1 - r));
-      p++;
-    }
+  const uint16_t* pixels = image->pixels + static_cast<int32_t>(r) * image->width;
+  for (int16_t x = 0; x < image->width; x++) {
+    row[x] = CombinePixel(kModeXor, row[x], static_cast<uint8_t>(pixels[x] & 0xFF));
   }
 }
 
 void ComposeIcon(const IconImage* image) {
-  DrawMask(image);
-  DrawXorPixels(image);
+  int16_t right = static_cast<int16_t>(ComposedRowWidth(image) - 1);
+  for (int16_t r = 0; r < image->height; r++) {
+    int16_t y = static_cast<int16_t>(image->height - 1 - r);
+    if (!GetBlock(0, y, right, y, g_row_block)) continue;
+    CombineStoredRow(image, r, g_row_block + kBlockHeaderBytes);
+    PutBlock(kModeSet, 0, y, g_row_block);
+  }
+}
+
+void EraseComposition(const IconImage* image) {
+  int16_t width = ComposedRowWidth(image);
+  if (width <= 0) return;
+  WriteBlockSize(g_row_block, width, 1);
+  memset(g_row_block + kBlockHeaderBytes, kBackground, static_cast<size_t>(width));
+  for (int16_t y = 0; y < image->height; y++) PutBlock(kModeSet, 0, y, g_row_block);
 }
 
 int CaptureIcon(int16_t width, int16_t height, uint8_t* record) {

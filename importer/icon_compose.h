@@ -6,6 +6,10 @@
 // shows its colour q, a masked one 255 - q. The mask is walked by its stored
 // row length, so every drawn row comes from one stored row; the fill bits of
 // a row are drawn too, right of the image, where the capture never looks.
+//
+// Each screen row is read, combined in memory by those two drawing modes
+// and put back whole, which leaves exactly the pixels that drawing the mask
+// and the image point by point would.
 #ifndef IMPORTER_ICON_COMPOSE_H
 #define IMPORTER_ICON_COMPOSE_H
 
@@ -13,12 +17,13 @@
 
 #include <cstdint>
 
-// The eight mask bits of byte at byte column column of screen row y.
-void DrawMaskByte(uint8_t byte, int16_t column, int16_t y);
-
 // Draws the current image (mask, then pixels) with its bottom row at
 // y = height - 1.
 void ComposeIcon(const IconImage* image);
+
+// Puts the background back on every pixel ComposeIcon drew for image: on a
+// screen that was all background before, it is all background again.
+void EraseComposition(const IconImage* image);
 
 // Copies the width x height area at (0, 0) into record as a 32x32 block,
 // scaled when the image has another size. 1 on success; 0 after "Out of

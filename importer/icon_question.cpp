@@ -87,7 +87,6 @@ static int ReadAnswer(void) {
 }
 
 int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
-  FillDisplay(kBackground);
   PutBlock(kModeSet, 304, 304, record);
   DrawBox(kModeSet, kInk, 302, 302, 337, 337);
   DrawEntryLines(dir, &image->entry);

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
-// Shows the screen, waits for one character and appends the record on 'Y'
-// or 'y' (importer/icon_library.h). 1 to go on with the next image; 0
-// after a failed append.
+// Draws the screen over a screen all in the background colour (the import
+// leaves it so), waits for one character and appends the record on 'Y' or
+// 'y' (importer/icon_library.h). 1 to go on with the next image; 0 after a
+// failed append.
 int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image);
 
 #endif

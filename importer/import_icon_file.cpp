@@ -20,6 +20,9 @@ static int ImportImage(FILE* file, int16_t index, const ICONDIR* dir, uint8_t* r
   ReduceColours(&g_image);
   ComposeIcon(&g_image);
   if (!CaptureIcon(g_image.width, g_image.height, record)) return 0;
+  // The screen is background again, as the question screen begins, at the
+  // cost of the composed rows instead of a second fill of the screen.
+  EraseComposition(&g_image);
   return InspectIcon(record, dir, &g_image);
 }
 

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Destination columns whose source columns are looked up at a time.
+enum { kColumnChunk = 32 };
+
 struct AxisWalk {
   long length;     // s, the source length
   long new_length; // n
@@ -90,19 +93,29 @@ int ResizeBlock(int16_t new_width, int16_t new_height, const uint8_t* source,
   }
   WriteBlockSize(destination, new_width, new_height);
 
+  // The column walk is the same for every row: it is walked once, a chunk
+  // of destination columns at a time, and each chunk is then copied row by
+  // row through its table of source columns.
   const uint8_t* source_pixels = source + kBlockHeaderBytes;
-  uint8_t* out = destination + kBlockHeaderBytes;
-  AxisWalk rows;
-  StartWalk(&rows, source_height, new_height, 0);
-  for (long y = 0; y < new_height; ++y) {
-    const uint8_t* source_row = source_pixels + rows.index * source_width;
-    AxisWalk columns;
-    StartWalk(&columns, source_width, new_width, 1);
-    for (long x = 0; x < new_width; ++x) {
-      *out++ = source_row[columns.index];
+  AxisWalk columns;
+  StartWalk(&columns, source_width, new_width, 1);
+  for (long x0 = 0; x0 < new_width; x0 += kColumnChunk) {
+    long chunk = new_width - x0;
+    if (chunk > kColumnChunk) chunk = kColumnChunk;
+    long source_column[kColumnChunk];
+    for (long i = 0; i < chunk; ++i) {
+      source_column[i] = columns.index;
       AdvanceWalk(&columns);
     }
-    AdvanceWalk(&rows);
+    AxisWalk rows;
+    StartWalk(&rows, source_height, new_height, 0);
+    uint8_t* out = destination + kBlockHeaderBytes + x0;
+    for (long y = 0; y < new_height; ++y) {
+      const uint8_t* source_row = source_pixels + rows.index * source_width;
+      for (long i = 0; i < chunk; ++i) out[i] = source_row[source_column[i]];
+      out += new_width;
+      AdvanceWalk(&rows);
+    }
   }
   return 1;
 }

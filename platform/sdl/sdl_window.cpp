@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +50,24 @@ bool IsDesktopDriver(const char* driver) {
 bool HasEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
+}
+
+// SDL connects to the D-Bus session bus as it starts, for services pixtak
+// does not use (screen saver inhibition, input methods). Without a session
+// bus to find, neither named in the environment nor at its usual place in
+// the runtime directory, libdbus would run dbus-launch to look for one or
+// start one: a process on every start, and perhaps a bus daemon left
+// behind. An address of a kind libdbus does not know makes it give up at
+// once, and SDL goes on without D-Bus.
+void SkipMissingSessionBus() {
+  if (HasEnvironment("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] != '\0') {
+    std::string bus = std::string(runtime) + "/bus";
+    struct stat status;
+    if (stat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 int ScaleForCurrentDesktop() {
@@ -131,6 +152,7 @@ int DisplayAvailable(void) {
   // to choose, SDL would make one and put a new window in place of the
   // first.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SkipMissingSessionBus();
   // Set before SDL starts, so that SDL's own handler passes errors on to it.
   XSetErrorHandler(PassOverVanishedWindow);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;

@@ -1,11 +1,13 @@
 // The drawing operations of the software kit, on the frame of SoftScreen.
-// Every pixel goes through PlotPixel, which clips to the screen (the clip
-// area is always the whole screen) and combines by the drawing mode. The
-// kit only draws; the display shows the frame when the program waits for a
-// key.
+// Everything is clipped to the screen (the clip area is always the whole
+// screen) and combined by the drawing mode: single pixels by PlotPixel,
+// rows of pixels (blocks, text) by DrawSpanPixels, which copies a row
+// drawn in mode set as it stands. The kit only draws; the display shows
+// the frame when the program waits for a key.
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
+#include "platform/common/text_rows.h"
 #include "platform/graphics_kit.h"
 #include "platform/soft_screen.h"
 
@@ -31,13 +33,37 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
   for (long y = y1; y <= y2; ++y) PlotPixel(mode, colour, x, y);
 }
 
-void DrawGlyph(int16_t mode, uint8_t foreground, uint8_t background,
-               unsigned char character, long x, long y) {
-  const uint8_t* rows = kFont8x14[character];
-  for (long row = 0; row < kGlyphHeight; ++row) {
-    for (long column = 0; column < kGlyphWidth; ++column) {
-      int lit = (rows[row] >> (7 - column)) & 1;
-      PlotPixel(mode, lit ? foreground : background, x + column, y + row);
+// pixels[i] to (x + i, y) for i below count, clipped.
+void DrawSpanPixels(int16_t mode, long x, long y, const uint8_t* pixels, long count) {
+  if (mode == kModeNone || y < 0 || y >= kScreenHeight) return;
+  long first = x < 0 ? -x : 0;
+  long end = count;
+  if (x + end > kScreenWidth) end = kScreenWidth - x;
+  if (first >= end) return;
+  uint8_t* out = &SoftScreenState()->pixels[y][x + first];
+  const uint8_t* source = pixels + first;
+  long visible = end - first;
+  if (mode == kModeSet) {
+    memcpy(out, source, (size_t)visible);
+    return;
+  }
+  for (long i = 0; i < visible; ++i) out[i] = CombinePixel(mode, out[i], source[i]);
+}
+
+// One pixel row of a text line: the visible cells' glyph rows in colours.
+uint32_t g_text_row[kTextRowWords];
+
+// Text in mode set whose cells all lie across the screen: each glyph row
+// of each cell straight into the frame as two words.
+void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
+                   int row_end, const uint32_t patterns[16]) {
+  SoftScreen* screen = SoftScreenState();
+  for (long i = 0; i < cells; ++i) {
+    const uint8_t* glyph = kFont8x14[(unsigned char)text[i]];
+    for (int row = row_first; row < row_end; ++row) {
+      uint8_t* out = &screen->pixels[y + row][x + kGlyphWidth * i];
+      memcpy(out, &patterns[glyph[row] >> 4], 4);
+      memcpy(out + 4, &patterns[glyph[row] & 0x0F], 4);
     }
   }
 }
@@ -70,19 +96,14 @@ int GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* block) {
 void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
   long width = BlockWidth(block);
   long height = BlockHeight(block);
+  if (width <= 0) return;
   const uint8_t* pixels = block + kBlockHeaderBytes;
-  // Only the rows and columns that land on the screen are visited.
+  // Only the rows that land on the screen are visited.
   long first_row = y < 0 ? -(long)y : 0;
-  long first_column = x < 0 ? -(long)x : 0;
   long row_end = kScreenHeight - (long)y;
-  long column_end = kScreenWidth - (long)x;
   if (row_end > height) row_end = height;
-  if (column_end > width) column_end = width;
   for (long row = first_row; row < row_end; ++row) {
-    const uint8_t* pixel = pixels + row * width;
-    for (long column = first_column; column < column_end; ++column) {
-      PlotPixel(mode, pixel[column], (long)x + column, (long)y + row);
-    }
+    DrawSpanPixels(mode, x, (long)y + row, pixels + row * width, width);
   }
 }
 
@@ -93,9 +114,20 @@ void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
-  long length = TextCellCount(text);
-  for (long i = 0; i < length; ++i) {
-    DrawGlyph(mode, foreground, background, (unsigned char)text[i],
-              (long)x + i * kGlyphWidth, y);
+  long first, end;
+  if (mode == kModeNone || !VisibleTextCells(text, x, &first, &end)) return;
+  uint32_t patterns[16];
+  MakeGlyphPatterns(foreground, background, patterns);
+  long cells_x = (long)x + first * kGlyphWidth;
+  int row_first, row_end;
+  if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
+  if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    return;
+  }
+  for (int row = row_first; row < row_end; ++row) {
+    ComposeTextRow(text, first, end, row, patterns, g_text_row);
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
+                   (end - first) * kGlyphWidth);
   }
 }

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,11 +91,57 @@ TEST_F(ComposeTest, MaskRowsFollowTheStoredRowLengthOfNarrowImages) {
   EXPECT_EQ(At(3, 1), 255);
 }
 
-TEST_F(ComposeTest, MaskByteDrawsOnlyItsClearBits) {
-  DrawMaskByte(0x0F, 2, 100);
-  for (int x = 10; x < 30; x++) EXPECT_EQ(At(x, 100), (x >= 16 && x <= 19) ? 0 : 255) << x;
-  EXPECT_EQ(At(16, 99), 255);
-  EXPECT_EQ(At(16, 101), 255);
+// The icon format's rule drawn the plain way, point by point through the
+// kit: every clear mask bit of every stored row ANDed with 0, then every
+// image pixel XORed in.
+void ComposePointByPoint(const IconImage* image) {
+  for (int r = 0; r < image->height; r++) {
+    int y = image->height - 1 - r;
+    for (int x = 0; x < 8 * image->and_row_bytes; x++) {
+      uint8_t byte = image->and_bytes[r * image->and_row_bytes + x / 8];
+      if (((byte >> (7 - x % 8)) & 1) == 0)
+        DrawPoint(kModeAnd, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    for (int x = 0; x < image->width; x++)
+      DrawPoint(kModeXor, static_cast<uint8_t>(image->pixels[r * image->width + x] & 0xFF),
+                static_cast<int16_t>(x), static_cast<int16_t>(y));
+  }
+}
+
+// A screen whose pixels differ from their neighbours, so that a pixel
+// combined with the wrong one, or left out, shows.
+void FillNoise() {
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) SoftScreenState()->pixels[y][x] = static_cast<uint8_t>(x * 7 + y * 13);
+}
+
+TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
+  const int sides[] = {1, 16, 24, 32, 33, 48, 64, 256};
+  for (int side : sides) {
+    SCOPED_TRACE(side);
+    Shape(side, side);
+    image_->width = image_->height = static_cast<int16_t>(side);
+    for (int i = 0; i < image_->and_count; i++) image_->and_bytes[i] = static_cast<uint8_t>(i * 37 + 5);
+    // Pixel values above 255 too: only their low byte is drawn.
+    for (int i = 0; i < side * side; i++) image_->pixels[i] = static_cast<uint16_t>(i * 131 + 7);
+    FillNoise();
+    ComposePointByPoint(image_.get());
+    std::vector<uint8_t> expected(&SoftScreenState()->pixels[0][0], &SoftScreenState()->pixels[0][0] + 640 * 480);
+    FillNoise();
+    ComposeIcon(image_.get());
+    ASSERT_EQ(0, memcmp(expected.data(), SoftScreenState()->pixels, expected.size()));
+  }
+}
+
+TEST_F(ComposeTest, ErasingPutsBackTheBackgroundOfTheWholeScreen) {
+  std::vector<uint8_t> background(640 * 480, 255);
+  Shape(48, 40);
+  memset(image_->and_bytes, 0x00, sizeof image_->and_bytes);
+  for (int i = 0; i < 48 * 40; i++) image_->pixels[i] = 1;
+  ComposeIcon(image_.get());
+  ASSERT_EQ(At(63, 39), 0);  // the mask's fill bits reach x = 63
+  EraseComposition(image_.get());
+  EXPECT_EQ(0, memcmp(background.data(), SoftScreenState()->pixels, background.size()));
 }
 
 class CaptureTest : public ::testing::Test {

@@ -235,3 +235,30 @@ TEST(ResizeBlockMaps, EveryLengthPairStaysInsideTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block is scaled by the column map in every row and the row map in
+// every column, also when the new width takes more than one pass over the
+// columns.
+TEST(ResizeBlockMaps, EveryRowTakesTheColumnMapAndEveryColumnTheRowMap) {
+  const int sizes[][4] = {{70, 45, 100, 37}, {40, 40, 32, 32}, {5, 90, 65, 3}, {130, 2, 97, 64}};
+  for (const auto& size : sizes) {
+    int w = size[0], h = size[1], nw = size[2], nh = size[3];
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " to " + std::to_string(nw) +
+                 "x" + std::to_string(nh));
+    auto by_column = Resize(MakeBlock(w, h, [](int x, int) { return x; }), nw, nh);
+    auto by_row = Resize(MakeBlock(w, h, [](int, int y) { return y; }), nw, nh);
+    auto columns = Resize(MakeBlock(w, 1, [](int x, int) { return x; }), nw, 1);
+    auto rows = Resize(MakeBlock(1, h, [](int, int y) { return y; }), 1, nh);
+    for (int y = 0; y < nh; ++y) {
+      for (int x = 0; x < nw; ++x) {
+        size_t at = kBlockHeaderBytes + (size_t)y * nw + x;
+        ASSERT_EQ(columns[kBlockHeaderBytes + x], by_column[at]) << x << "," << y;
+        ASSERT_EQ(rows[kBlockHeaderBytes + y], by_row[at]) << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace

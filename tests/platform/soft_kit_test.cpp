@@ -249,6 +249,56 @@ TEST_F(SoftKit, DrawTextIsClippedAtTheScreenEdge) {
   EXPECT_EQ(4u * 10u, ChangedPixels().size());
 }
 
+// Text drawn the plain way, cell pixel by cell pixel through DrawPoint,
+// which clips and combines each pixel on its own: the glyph bit in the
+// foreground, the rest of the cell in the background, at most 160 cells.
+void DrawTextPointByPoint(int16_t mode, uint8_t fg, uint8_t bg, const std::string& text,
+                          int x, int y) {
+  size_t cells = std::min<size_t>(text.size(), 160);
+  for (size_t i = 0; i < cells; ++i)
+    for (int row = 0; row < kGlyphHeight; ++row)
+      for (int column = 0; column < kGlyphWidth; ++column) {
+        long px = x + 8L * (long)i + column, py = (long)y + row;
+        if (px < -32768 || px > 32767 || py < -32768 || py > 32767) continue;
+        DrawPoint(mode, GlyphBit((unsigned char)text[i], column, row) ? fg : bg, (int16_t)px,
+                  (int16_t)py);
+      }
+}
+
+// A frame whose pixels differ from their neighbours.
+void FillNoise() {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      SoftScreenState()->pixels[y][x] = (uint8_t)(x * 7 + y * 13);
+}
+
+TEST_F(SoftKit, DrawTextLeavesWhatDrawingPointByPointLeaves) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += (char)c;
+  struct Case {
+    int16_t mode;
+    int x, y;
+    size_t length;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 80},       {1, 10, 350, 35},    {1, 3, 466, 20},   {1, 5, -9, 40},
+      {1, -13, 60, 30},    {1, 600, 80, 12},    {1, -1000, 200, 170}, {2, 100, 100, 50},
+      {3, -5, 470, 90},    {4, 632, -3, 3},     {5, 200, 250, 255},  {1, 639, 479, 1},
+  };
+  std::vector<uint8_t> expected(sizeof Screen()->pixels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.x) + "," +
+                 std::to_string(c.y));
+    std::string text = all.substr(0, c.length);
+    FillNoise();
+    DrawTextPointByPoint(c.mode, 0x0F, 0xF0, text, c.x, c.y);
+    memcpy(expected.data(), Screen()->pixels, expected.size());
+    FillNoise();
+    DrawText(c.mode, 0x0F, 0xF0, text.c_str(), (int16_t)c.x, (int16_t)c.y);
+    ASSERT_EQ(0, memcmp(expected.data(), Screen()->pixels, expected.size()));
+  }
+}
+
 TEST(SoftKitFont, PrintableAsciiHasDistinctGlyphsAndSpaceIsBlank) {
   auto blank = [](unsigned char c) {
     for (int row = 0; row < kGlyphHeight; ++row)

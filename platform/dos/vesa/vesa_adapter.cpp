@@ -150,3 +150,16 @@ uint8_t ScreenPeek(uint32_t address) {
 void ScreenPoke(uint32_t address, uint8_t value) {
   WindowPoke(g_banks.write_segment, WriteOffset(address), value);
 }
+
+int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
+                    int row_first, int row_end, const uint32_t patterns[16]) {
+  uint32_t offset = WriteOffset(address);
+  uint32_t room = g_banks.window_bytes - offset;
+  uint32_t width = 8 * cells;
+  if (room < width) return 0;
+  uint32_t rows = (room - width) / g_banks.pitch + 1;
+  if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
+  WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
+                      row_first, row_first + (int)rows, patterns);
+  return (int)rows;
+}

@@ -11,6 +11,8 @@
 // assembler emits 32-bit addressing and takes the count from ECX.
 #include "platform/dos/vesa/vesa_bios.h"
 
+#include "platform/common/font_8x14.h"
+
 namespace {
 
 // One INT 10h call. The BIOS may change any register it does not return,
@@ -123,4 +125,46 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
       :
       : [segment] "r"(segment), [offset] "r"(offset), [value] "q"(value)
       : "memory");
+}
+
+// Cell by cell, so that a cell's glyph is found once for all its rows; a
+// row costs two table reads and two stores, through FS as the window reads
+// go. The stores reach video memory only, which no C object shares.
+void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                         const char* text, uint32_t cells, int row_first,
+                         int row_end, const uint32_t patterns[16]) {
+  static_assert(sizeof kFont8x14[0] == 14, "the loop below steps 14 bytes a glyph");
+  if (cells == 0 || row_end <= row_first) return;
+  uint32_t rows = (uint32_t)(row_end - row_first);
+  const uint8_t* glyphs = &kFont8x14[0][0] + row_first;
+  __asm__ volatile(
+      "mov %w[segment], %%fs\n\t"
+      "1:\n\t"
+      "mov %[text], %%eax\n\t"
+      "movzbl (%%eax), %%eax\n\t"
+      "imul $14, %%eax, %%eax\n\t"
+      "add %[glyphs], %%eax\n\t"
+      "mov %[offset], %%edi\n\t"
+      "mov %[rows], %%ecx\n\t"
+      "2:\n\t"
+      "movzbl (%%eax), %%ebx\n\t"
+      "inc %%eax\n\t"
+      "mov %%ebx, %%edx\n\t"
+      "shr $4, %%ebx\n\t"
+      "and $15, %%edx\n\t"
+      "mov (%%esi,%%ebx,4), %%ebx\n\t"
+      "mov (%%esi,%%edx,4), %%edx\n\t"
+      "mov %%ebx, %%fs:(%%edi)\n\t"
+      "mov %%edx, %%fs:4(%%edi)\n\t"
+      "add %[pitch], %%edi\n\t"
+      "dec %%ecx\n\t"
+      "jnz 2b\n\t"
+      "incl %[text]\n\t"
+      "addl $8, %[offset]\n\t"
+      "decl %[cells]\n\t"
+      "jnz 1b"
+      : [text] "+m"(text), [offset] "+m"(offset), [cells] "+m"(cells)
+      : [segment] "m"(segment), [glyphs] "m"(glyphs), [rows] "m"(rows),
+        [pitch] "m"(pitch), "S"(patterns)
+      : "eax", "ebx", "ecx", "edx", "edi", "cc");
 }

@@ -42,4 +42,12 @@ void WindowRead(uint16_t segment, uint32_t offset, uint8_t* destination,
 uint8_t WindowPeek(uint16_t segment, uint32_t offset);
 void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value);
 
+// Rows row_first..row_end-1 of the 8x14 cells of text[0..cells) in the
+// colours of patterns (platform/common/text_rows.h), straight into window
+// memory: glyph row k of cell i at offset + (k - row_first) * pitch + 8 * i.
+// The whole rectangle lies inside the window.
+void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                         const char* text, uint32_t cells, int row_first,
+                         int row_end, const uint32_t patterns[16]);
+
 #endif

@@ -9,6 +9,7 @@
 #include "platform/common/drawing_rules.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
+#include "platform/common/text_rows.h"
 #include "platform/dos/vesa/vesa_screen.h"
 #include "platform/graphics_kit.h"
 
@@ -19,7 +20,7 @@ namespace {
 // One screen row as read back for a combining mode.
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
-uint8_t g_text_row[kTextLimit * kGlyphWidth];
+uint32_t g_text_row[kTextRowWords];
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -79,35 +80,15 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
   for (long y = y1; y <= y2; ++y) PlotPixel(mode, colour, x, y);
 }
 
-// Row `row` of the cells of text[first..end) into g_text_row, eight
-// pixels per cell: a glyph bit in the foreground, else the background.
-// Each half of a glyph row picks one of 16 ready four-pixel patterns.
-void ComposeTextRow(const char* text, long first, long end, long row,
-                    const uint8_t patterns[16][4]) {
-  uint8_t* out = g_text_row;
-  for (long i = first; i < end; ++i) {
-    uint8_t bits = kFont8x14[(unsigned char)text[i]][row];
-    const uint8_t* left = patterns[bits >> 4];
-    const uint8_t* right = patterns[bits & 0x0F];
-    out[0] = left[0];
-    out[1] = left[1];
-    out[2] = left[2];
-    out[3] = left[3];
-    out[4] = right[0];
-    out[5] = right[1];
-    out[6] = right[2];
-    out[7] = right[3];
-    out += kGlyphWidth;
-  }
-}
-
 }  // namespace
 
 void FillDisplay(uint8_t colour) {
   if (!ScreenActive()) return;
-  for (long y = 0; y < kScreenHeight; ++y) {
-    ScreenFill(ScreenAddress(0, y), colour, kScreenWidth);
-  }
+  // One run from the first pixel to the last, the gaps between rows of a
+  // wider pitch included: one string store per window instead of one per
+  // row.
+  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
+  ScreenFill(ScreenAddress(0, 0), colour, last + 1);
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {
@@ -149,27 +130,46 @@ void DrawBox(int16_t mode, uint8_t colour, int16_t x1, int16_t y1, int16_t x2,
   DrawBoxOutline(mode, colour, x1, y1, x2, y2, DrawSpanColour, DrawColumn);
 }
 
+namespace {
+
+// Text in mode set whose cells all lie across the screen goes straight to
+// video memory, glyph row by glyph row, in as few window-sized pieces as
+// the rows allow; a row that crosses a window's end goes as a span.
+void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
+                   int row_end, const uint32_t patterns[16]) {
+  for (int row = row_first; row < row_end;) {
+    int drawn = ScreenGlyphRows(ScreenAddress(x, y + row), text, (uint32_t)cells,
+                                row, row_end, patterns);
+    if (drawn == 0) {
+      ComposeTextRow(text, 0, cells, row, patterns, g_text_row);
+      DrawSpanPixels(kModeSet, x, y + row, (const uint8_t*)g_text_row,
+                     cells * kGlyphWidth);
+      drawn = 1;
+    }
+    row += drawn;
+  }
+}
+
+}  // namespace
+
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
-  long length = TextCellCount(text);
-  if (length == 0 || mode == kModeNone) return;
-  // Only the cells that reach the screen are composed.
-  long first = x < 0 ? (-(long)x) / kGlyphWidth : 0;
-  long end = length;
-  long room = ((long)kScreenWidth - x + kGlyphWidth - 1) / kGlyphWidth;
-  if (end > room) end = room;
-  if (first >= end) return;
-  uint8_t patterns[16][4];
-  for (int n = 0; n < 16; ++n) {
-    for (int bit = 0; bit < 4; ++bit) {
-      patterns[n][bit] = (n & (8 >> bit)) ? foreground : background;
-    }
+  long first, end;
+  if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
+    return;
   }
+  uint32_t patterns[16];
+  MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
-  for (long row = 0; row < kGlyphHeight; ++row) {
-    if (!RowOnScreen((long)y + row)) continue;
-    ComposeTextRow(text, first, end, row, patterns);
-    DrawSpanPixels(mode, cells_x, (long)y + row, g_text_row,
+  int row_first, row_end;
+  if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
+  if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    return;
+  }
+  for (int row = row_first; row < row_end; ++row) {
+    ComposeTextRow(text, first, end, row, patterns, g_text_row);
+    DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
                    (end - first) * kGlyphWidth);
   }
 }

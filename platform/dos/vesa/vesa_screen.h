@@ -23,4 +23,11 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count);
 uint8_t ScreenPeek(uint32_t address);
 void ScreenPoke(uint32_t address, uint8_t value);
 
+// Glyph rows row_first, row_first + 1, ... below row_end of the cells
+// text[0..cells) from address down (WindowDrawGlyphRows), as many as lie
+// wholly in the window that holds address. Returns how many were drawn:
+// 0 when the first row itself crosses the window's end.
+int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
+                    int row_first, int row_end, const uint32_t patterns[16]);
+
 #endif

@@ -1,5 +1,6 @@
 #include "tests/dos/pixtak/emulated_adapter.h"
 
+#include "platform/common/font_8x14.h"
 #include "platform/dos/vesa/port_io.h"
 #include "platform/dos/vesa/vesa_bios.h"
 
@@ -299,4 +300,22 @@ uint8_t WindowPeek(uint16_t segment, uint32_t offset) {
 void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
   size_t address;
   if (Reach(segment, offset, 1, true, &address)) g_adapter.memory[address] = value;
+}
+
+void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                         const char* text, uint32_t cells, int row_first,
+                         int row_end, const uint32_t patterns[16]) {
+  ++g_adapter.glyph_draws;
+  if (row_end <= row_first || cells == 0) return;
+  size_t address;
+  uint32_t span = (uint32_t)(row_end - row_first - 1) * pitch + 8 * cells;
+  if (!Reach(segment, offset, span, true, &address)) return;
+  for (uint32_t i = 0; i < cells; ++i) {
+    for (int row = row_first; row < row_end; ++row) {
+      uint8_t bits = kFont8x14[(unsigned char)text[i]][row];
+      uint8_t* out = &g_adapter.memory[address + (size_t)(row - row_first) * pitch + 8 * i];
+      memcpy(out, &patterns[bits >> 4], 4);
+      memcpy(out + 4, &patterns[bits & 0x0F], 4);
+    }
+  }
 }

@@ -59,6 +59,7 @@ struct EmulatedAdapter {
   uint8_t hercules_compatibility = 0;  // the last byte written to 3BFh
   uint32_t window_position[2] = {};    // VESA windows A and B
   int bank_switches = 0;               // window moves and bank writes
+  int glyph_draws = 0;                 // WindowDrawGlyphRows calls
   int mode = 3;                        // the BIOS mode now set
   uint8_t dac[256][3] = {};
   int dac_index = 0;

@@ -167,7 +167,7 @@ def reference_runs(tool, work):
     return results, library(folder)
 
 
-def start_xvfb():
+def start_xvfb(screen="800x600x24"):
     """A virtual X screen on a free display; (process, display name).
 
     -noreset: otherwise the server resets whenever its last client leaves,
@@ -175,7 +175,7 @@ def start_xvfb():
     could find it refusing connections."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
          "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

@@ -163,6 +163,31 @@ TEST_F(DosKitBanks, MoveTheWindowOncePerBankNotPerPixel) {
   EXPECT_TRUE(EmulatedAdapterState().faults.empty());
 }
 
+TEST_F(DosKitBanks, TextInModeSetGoesToWindowMemoryInWholeWindowPieces) {
+  struct Case {
+    const char* name;
+    int16_t mode, x, y;
+    int glyph_draws;
+  };
+  const Case cases[] = {
+      {"inside one window", 1, 190, 350, 1},
+      // Rows 98..111 meet the bank border in row 102 at x 256: the rows above
+      // and below it in one piece each, the row across it as a span.
+      {"across a bank border", 1, 200, 98, 2},
+      {"cut at the top", 1, 10, -5, 1},
+      {"cut on the left", 1, -13, 60, 0},
+      {"cut on the right", 1, 630 - 8 * 10, 80, 0},
+      {"a combining mode", 2, 190, 350, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = EmulatedAdapterState().glyph_draws;
+    DrawText(c.mode, 0, 255, "Add this icon", c.x, c.y);
+    EXPECT_EQ(EmulatedAdapterState().glyph_draws - before, c.glyph_draws);
+  }
+  EXPECT_TRUE(EmulatedAdapterState().faults.empty());
+}
+
 struct DetectionCase {
   const char* name;
   void (*change)(EmulatedAdapterConfig*);
