@@ -1,8 +1,8 @@
 // What the end-to-end runs need around a program under test: a virtual X
 // server of their own, programs started with a chosen environment and
 // directory, and the window operations a user performs (typing keys,
-// looking at the window, closing it), through xdotool, ImageMagick and
-// Xlib. Every wait is a poll with a deadline.
+// looking at the window, closing it) or another program does (destroying
+// it), through xdotool, ImageMagick and Xlib. Every wait is a poll with a deadline.
 #ifndef TESTS_E2E_X_SESSION_H
 #define TESTS_E2E_X_SESSION_H
 
