@@ -8,12 +8,11 @@
 #include "platform/dos/stream.h"
 
 FILE* OpenRegularFile(const char* path) {
-  FILE* stream = fopen(path, "rb");
-  if (stream == nullptr) return nullptr;
-  int info = DosDeviceInformation(stream->handle);
-  if (info < 0 || (info & kDosIsDevice)) {
-    fclose(stream);
-    return nullptr;
+  DosStream* stream = StreamOpen(path, "rb");
+  // A failed information call gives -1, which has the device bit set.
+  if (stream == nullptr || !(DosDeviceInformation(stream->handle) & kDosIsDevice)) {
+    return FileOfStream(stream);
   }
-  return stream;
+  StreamClose(stream);
+  return nullptr;
 }

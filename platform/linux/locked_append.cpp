@@ -8,25 +8,29 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-int AppendOpen(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
+static int LockExclusive(int fd) {
   int locked;
   do {
     locked = flock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
+  return locked;
+}
+
+int AppendOpen(const char* path, long* length) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  off_t end = -1;
+  if (LockExclusive(fd) == 0) end = lseek(fd, 0, SEEK_END);
+  if (end < 0) {
     close(fd);
     return -1;
   }
+  *length = static_cast<long>(end);
   return fd;
 }
 
-long AppendLength(int handle) {
-  off_t end = lseek(handle, 0, SEEK_END);
-  return end < 0 ? -1 : static_cast<long>(end);
-}
-
+// A cut back leaves the descriptor's offset where the write ended, past
+// the new end: every write seeks to the end first, so that no hole is made.
 int AppendWrite(int handle, const void* data, size_t count) {
   if (lseek(handle, 0, SEEK_END) < 0) return -1;
   const unsigned char* at = static_cast<const unsigned char*>(data);

@@ -122,12 +122,13 @@ TEST_F(LinuxFiles, SyncCurrentDirectorySucceedsInAWritableDirectory) {
 // never empties what is there, and cuts back through its own handle.
 TEST_F(LinuxFiles, AppendHoldsTheLockAndCutsBackThroughItsHandle) {
   Write("a", "0123456789");
-  int handle = AppendOpen(Path("a").c_str());
+  long length = -1;
+  int handle = AppendOpen(Path("a").c_str(), &length);
   ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 10);
   int other = open(Path("a").c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock is not held";
-  EXPECT_EQ(AppendLength(handle), 10);
   EXPECT_EQ(AppendWrite(handle, "abc", 3), 0);
   EXPECT_EQ(Read("a"), "0123456789abc");
   EXPECT_EQ(AppendCutBack(handle, 10), 0);
@@ -138,12 +139,12 @@ TEST_F(LinuxFiles, AppendHoldsTheLockAndCutsBackThroughItsHandle) {
   EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the close did not release the lock";
   close(other);
 
-  handle = AppendOpen(Path("new").c_str());
+  handle = AppendOpen(Path("new").c_str(), &length);
   ASSERT_GE(handle, 0);
-  EXPECT_EQ(AppendLength(handle), 0);
+  EXPECT_EQ(length, 0);
   EXPECT_EQ(AppendClose(handle), 0);
   EXPECT_TRUE(fs::exists(Path("new")));
-  EXPECT_EQ(AppendOpen(Path("no/such").c_str()), -1);
+  EXPECT_EQ(AppendOpen(Path("no/such").c_str(), &length), -1);
 }
 
 TEST_F(LinuxFiles, OnlyARegularFileOpensForReading) {

@@ -463,13 +463,13 @@ TEST_F(ImportTest, FailedUndoIsReportedAndTheDamagedLibraryRefused) {
   ChildRun run = FinishPixtakChild(StartPixtakChild(
       "test.ico", "yk", [] { return LimitFileSize(kIconRecordBytes + 500) && FailTruncation(); }));
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "Cannot write icon library file, nor cut it back to whole records.");
+  EXPECT_EQ(run.out, "Cannot write icon library file; it is now damaged.");
   std::vector<uint8_t> record = ExpectedRecord(image);
   library.insert(library.end(), record.begin(), record.begin() + 500);
   EXPECT_EQ(ReadFileBytes(kLibrary), library);
 
   EXPECT_EQ(Run(WriteIcon({image}), "yk"), 1);
-  EXPECT_EQ(out_, "Cannot add to icon library file: its length is not a multiple of 1028 bytes.");
+  EXPECT_EQ(out_, "Cannot add to damaged icon library file.");
   EXPECT_EQ(ReadFileBytes(kLibrary), library);
 }
 
@@ -483,8 +483,7 @@ TEST_F(ImportTest, LibraryOfPartRecordsIsRefused) {
     for (size_t i = 0; i < length; ++i) damaged[i] = static_cast<uint8_t>(i * 13);
     ASSERT_TRUE(WriteFileBytes(kLibrary, damaged));
     EXPECT_EQ(Run(WriteIcon({image, image}), "yyk"), 1);
-    EXPECT_EQ(out_,
-              "Cannot add to icon library file: its length is not a multiple of 1028 bytes.");
+    EXPECT_EQ(out_, "Cannot add to damaged icon library file.");
     EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
     EXPECT_EQ(ScriptedConsoleRemaining(), 1u) << "the second image was shown";
     EXPECT_EQ(ReadFileBytes(kLibrary), damaged);

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   FILE* other = fopen("V.BIN", "wb");
   fclose(other);
   printf(" onto existing %d\n", RenameNoReplace("U.BIN", "V.BIN"));
-  int grown = AppendOpen("U.BIN");
-  long before = AppendLength(grown);
+  long before = -1;
+  int grown = AppendOpen("U.BIN", &before);
   int wrote = AppendWrite(grown, "abc", 3);
   printf("append %ld %d", before, wrote);
   printf(" cut back %d", AppendCutBack(grown, 10));
