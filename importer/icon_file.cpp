@@ -3,6 +3,7 @@
 #include "importer/little_endian.h"
 #include "importer/message.h"
 #include "platform/png_image.h"
+#include "platform/regular_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,9 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info) {
 
 int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   uint8_t bytes[kIconDirEntryBytes];
-  FILE* f = fopen(path, "rb");
+  // A directory, a named pipe or a device is not an icon file, and opening
+  // or reading one could wait forever.
+  FILE* f = OpenRegularFile(path);
   if (f == nullptr) {
     WriteMessageWithText("Cannot open icon file %s.", path);
     return 0;

@@ -111,7 +111,8 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info);
 // One stored row of the AND mask in bytes, filled to whole 32-bit words.
 inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
 
-// Opens path ("rb") and reads the ICONDIR and all of its idCount entries.
+// Opens path ("rb"), when it is a regular file, and reads the ICONDIR and
+// all of its idCount entries.
 // 1 on success with *file open; 0 after its message, nothing left open.
 int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
 

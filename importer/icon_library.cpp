@@ -2,26 +2,32 @@
 
 #include "importer/icon_record.h"
 #include "importer/message.h"
-#include "platform/file_truncate.h"
-
-#include <cstdio>
+#include "platform/locked_append.h"
 
 static const char kLibraryName[] = "iconlib.xx";
 
 int AppendIconRecord(const uint8_t* record) {
-  FILE* library = fopen(kLibraryName, "ab");
-  if (library == nullptr) {
+  long length;
+  int library = AppendOpen(kLibraryName, &length);
+  if (library < 0) {
     WriteMessage("Cannot open icon library file.");
     return 0;
   }
-  long former_length = -1;
-  if (fseek(library, 0, SEEK_END) == 0) former_length = ftell(library);
-  int written = fwrite(record, kIconRecordBytes, 1, library) == 1;
-  if (fflush(library) != 0) written = 0;
-  if (fclose(library) != 0) written = 0;
-  if (written) return 1;
-  // A partial record would shift every record after it.
-  if (former_length >= 0) TruncateFile(kLibraryName, former_length);
-  WriteMessage("Cannot write icon library file.");
+  const char* failure = nullptr;
+  if (length % kIconRecordBytes != 0) {
+    // Records added to it would not line up with the records the shell
+    // reads.
+    failure = "Cannot add to damaged icon library file.";
+  } else if (AppendWrite(library, record, kIconRecordBytes) != 0) {
+    // A partial record would shift every record after it.
+    failure = AppendCutBack(library, length) == 0
+                  ? "Cannot write icon library file."
+                  : "Cannot write icon library file; it is now damaged.";
+  }
+  if (AppendClose(library) != 0 && failure == nullptr) {
+    failure = "Cannot write icon library file.";
+  }
+  if (failure == nullptr) return 1;
+  WriteMessage(failure);
   return 0;
 }

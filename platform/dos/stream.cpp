@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_calls.h"
+#include "platform/locked_append.h"
 
 static unsigned char g_stream_buffers[kStreamSlots][kStreamBufferSize];
 
@@ -22,7 +23,9 @@ static DosStream* FreeSlot(void) {
   return nullptr;
 }
 
-static int OpenHandle(const char* path, const char* mode, int* flags) {
+// The handle for the mode, and the position it starts at.
+static int OpenHandle(const char* path, const char* mode, int* flags, long* position) {
+  *position = 0;
   if (strcmp(mode, "rb") == 0) {
     *flags = kStreamRead;
     return DosOpen(path, kDosReadOnly);
@@ -36,13 +39,9 @@ static int OpenHandle(const char* path, const char* mode, int* flags) {
     return DosCreateNew(path);
   }
   if (strcmp(mode, "ab") == 0) {
+    // Opened as the locked append opens: never emptied, at its end.
     *flags = kStreamWrite | kStreamAppend;
-    int handle = DosOpen(path, kDosWriteOnly);
-    if (handle >= 0) return handle;
-    // Create only what is not there: a file that exists but will not open
-    // (read-only, shared, no handle free) must not be emptied.
-    if (DosGetAttributes(path) >= 0) return -1;
-    return DosCreate(path);
+    return AppendOpen(path, position);
   }
   return -1;
 }
@@ -51,16 +50,9 @@ DosStream* StreamOpen(const char* path, const char* mode) {
   DosStream* stream = FreeSlot();
   if (stream == nullptr) return nullptr;
   int flags = 0;
-  int handle = OpenHandle(path, mode, &flags);
+  long position;
+  int handle = OpenHandle(path, mode, &flags, &position);
   if (handle < 0) return nullptr;
-  long position = 0;
-  if (flags & kStreamAppend) {
-    position = DosSeek(handle, 0, kDosFromEnd);
-    if (position < 0) {
-      DosClose(handle);
-      return nullptr;
-    }
-  }
   stream->handle = handle;
   stream->flags = kStreamInUse | flags;
   stream->buffer = g_stream_buffers[stream - g_stream_table];

@@ -3,7 +3,8 @@
 // the character it types (so the keyboard layout, Shift and Caps Lock all
 // count); Enter, Escape, Backspace and Tab give their control characters;
 // function and cursor keys give 0 and then their scan code, one character
-// per read. Closing the window ends the program at once with exit code 1.
+// per read. Closing the window, or its destruction by another program, ends
+// the program at once with exit code 1.
 //
 // Every wait for a key first brings the window up to date, so the user
 // always answers the screen as it stands.
@@ -140,6 +141,9 @@ void HandleEvent(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
         SdlWindowDamaged();
       }
+      break;
+    case SDL_SYSWMEVENT:
+      if (SdlWindowDestroyed(event)) EndOnWindowClosed();
       break;
     case SDL_TEXTINPUT:
       QueueText(event.text.text);

@@ -13,6 +13,7 @@
 #include "platform/soft_screen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ bool video_ready = false;
 SDL_Window* window = nullptr;
 SDL_Surface* canvas = nullptr;  // the frame scaled, in 32-bit colour
 const SoftScreen* frame = nullptr;  // the frame handed to DisplayOpen
+Window x_window = None;  // the window's X11 id, when it is on an X server
 int scale = 1;
 
 // What the window shows, to skip redrawing an unchanged frame while the
@@ -108,6 +110,18 @@ SDL_Rect PaintRows(const SoftScreen& screen, const Uint32 colour[256], int first
   return rows;
 }
 
+// The window's X11 id, and the X events that SDL passes on untranslated,
+// so that a destruction of the window by another client is seen: SDL
+// itself ignores it and would wait for events that never come.
+void WatchForDestruction() {
+  x_window = None;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  x_window = info.info.x11.window;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 bool RowShown(const SoftScreen& screen, int y) {
   return std::memcmp(shown_pixels[y], screen.pixels[y], sizeof shown_pixels[y]) == 0;
 }
@@ -179,6 +193,7 @@ int DisplayOpen(const SoftScreen& screen) {
     window = nullptr;
     return 0;
   }
+  WatchForDestruction();
   SDL_StartTextInput();
   shown_valid = false;
   DisplayPresent();
@@ -192,6 +207,7 @@ void DisplayClose(void) {
     canvas = nullptr;
     SDL_DestroyWindow(window);
     window = nullptr;
+    x_window = None;
   }
   shown_valid = false;
   if (video_ready) {
@@ -238,5 +254,13 @@ void DisplayPresent(void) {
 }
 
 int SdlWindowOpen(void) { return window != nullptr; }
+
+int SdlWindowDestroyed(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || x_window == None) return 0;
+  const SDL_SysWMmsg* message = event.syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x_event = message->msg.x11.event;
+  return x_event.type == DestroyNotify && x_event.xdestroywindow.window == x_window;
+}
 
 void SdlWindowDamaged(void) { shown_valid = false; }

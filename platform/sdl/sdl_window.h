@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+union SDL_Event;
+
 // Nonzero while the window of DisplayOpen is open.
 int SdlWindowOpen(void);
+// Nonzero when the event tells that the window of DisplayOpen was destroyed
+// by another program on the desktop (the X server sends nothing else then).
+int SdlWindowDestroyed(const SDL_Event& event);
 // The window lost its picture (uncovered, restored): draw it again at the
 // next wait.
 void SdlWindowDamaged(void);

@@ -2,6 +2,9 @@
 // system of a temporary directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,8 +14,9 @@
 #include <string>
 
 #include "platform/file_sync.h"
-#include "platform/file_truncate.h"
 #include "platform/linux/rename_by_link.h"
+#include "platform/locked_append.h"
+#include "platform/regular_file.h"
 #include "platform/rename_noreplace.h"
 
 namespace fs = std::filesystem;
@@ -114,13 +118,50 @@ TEST_F(LinuxFiles, SyncCurrentDirectorySucceedsInAWritableDirectory) {
   fs::current_path(home);
 }
 
-TEST_F(LinuxFiles, TruncateFileCutsBackToTheGivenLength) {
+// The append holds an exclusive flock(2) lock from the open to the close,
+// never empties what is there, and cuts back through its own handle.
+TEST_F(LinuxFiles, AppendHoldsTheLockAndCutsBackThroughItsHandle) {
   Write("a", "0123456789");
-  EXPECT_EQ(TruncateFile(Path("a").c_str(), 4), 0);
-  EXPECT_EQ(Read("a"), "0123");
-  EXPECT_EQ(TruncateFile(Path("a").c_str(), -1), -1);
-  EXPECT_EQ(TruncateFile(Path("weg").c_str(), 0), -1);
-  EXPECT_FALSE(fs::exists(Path("weg")));
+  long length = -1;
+  int handle = AppendOpen(Path("a").c_str(), &length);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 10);
+  int other = open(Path("a").c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock is not held";
+  EXPECT_EQ(AppendWrite(handle, "abc", 3), 0);
+  EXPECT_EQ(Read("a"), "0123456789abc");
+  EXPECT_EQ(AppendCutBack(handle, 10), 0);
+  EXPECT_EQ(AppendCutBack(handle, -1), -1);
+  EXPECT_EQ(AppendWrite(handle, "de", 2), 0);
+  EXPECT_EQ(AppendClose(handle), 0);
+  EXPECT_EQ(Read("a"), "0123456789de");
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the close did not release the lock";
+  close(other);
+
+  handle = AppendOpen(Path("new").c_str(), &length);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(AppendClose(handle), 0);
+  EXPECT_TRUE(fs::exists(Path("new")));
+  EXPECT_EQ(AppendOpen(Path("no/such").c_str(), &length), -1);
+}
+
+TEST_F(LinuxFiles, OnlyARegularFileOpensForReading) {
+  Write("icon", "data");
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+  fs::create_directory(Path("folder"));
+  FILE* file = OpenRegularFile(Path("icon").c_str());
+  ASSERT_NE(file, nullptr);
+  char bytes[5] = {};
+  EXPECT_EQ(fread(bytes, 1, 4, file), 4u);
+  EXPECT_STREQ(bytes, "data");
+  fclose(file);
+  for (const std::string& path : {Path("pipe"), Path("folder"), std::string("/dev/null"),
+                                 Path("missing")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(OpenRegularFile(path.c_str()), nullptr);
+  }
 }
 
 }  // namespace

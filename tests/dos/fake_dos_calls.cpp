@@ -55,6 +55,7 @@ int DosCommit(int handle) {
 }
 
 int DosOpen(const char* path, int) {
+  if (g_dos.devices.count(path) != 0) return NewHandle(path);
   if (g_dos.files.count(path) == 0 || g_dos.unopenable.count(path) != 0) return -1;
   return NewHandle(path);
 }
@@ -80,6 +81,10 @@ long DosWrite(int handle, const void* data, size_t count) {
   }
   Handle* h = Find(handle);
   if (h == nullptr) return -1;
+  if (count == 0) {  // sets the file's length to the position
+    g_dos.files[h->name].resize(static_cast<size_t>(h->position));
+    return 0;
+  }
   if (g_dos.disk_room >= 0 && static_cast<long>(count) > g_dos.disk_room) {
     count = static_cast<size_t>(g_dos.disk_room);
   }
@@ -117,5 +122,7 @@ int DosGetAttributes(const char* path) { return g_dos.files.count(path) == 1 ? 0
 
 int DosDeviceInformation(int handle) {
   if (handle == 1) return g_dos.output_device_information;
-  return Find(handle) != nullptr ? 0 : -1;
+  Handle* h = Find(handle);
+  if (h == nullptr) return -1;
+  return g_dos.devices.count(h->name) != 0 ? 0x80 : 0;  // a device, or a file
 }

@@ -18,6 +18,7 @@ struct FakeDos {
   int commit_error = 0;              // what the commit call answers
   int commit_calls = 0;
   int output_device_information = 0;  // AX=4400h on handle 1; 0: a file
+  std::set<std::string> devices;     // names that open as devices (NUL, CON)
 };
 
 // Clears every file and handle.

@@ -1,6 +1,7 @@
-// The DOS file services datconv relies on, over the fake DOS: new files
-// that never write through an existing one, the commit call on old DOS
-// versions, and the length that stands for a file's identity.
+// The DOS file services datconv and pixtak rely on, over the fake DOS: new
+// files that never write through an existing one, the commit call on old
+// DOS versions, the length that stands for a file's identity, the append
+// and its cut back, and devices refused as files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "platform/file_identity.h"
 #include "platform/file_sync.h"
 #include "platform/fresh_file.h"
+#include "platform/locked_append.h"
+#include "platform/regular_file.h"
 #include "tests/dos/fake_dos_calls.h"
 
 namespace {
@@ -83,6 +86,47 @@ TEST_F(DosFileServices, NameHoldsTheFileOfTheLengthWritten) {
   dos().files["MAIN4.XX"] = Bytes("9876543210");
   EXPECT_TRUE(NameHoldsFile("MAIN4.XX", &identity));
   EXPECT_FALSE(NameHoldsFile("MAIN.XX", &identity));
+}
+
+// A write cut short by a full disk is taken off again through the handle,
+// by a write of no bytes at the former end; an existing file that will not
+// open is never emptied.
+TEST_F(DosFileServices, AppendCutsAShortWriteBackThroughItsHandle) {
+  dos().files["LIB.XX"] = Bytes("0123456789");
+  long length = -1;
+  int handle = AppendOpen("LIB.XX", &length);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 10);
+  dos().disk_room = 3;
+  EXPECT_EQ(AppendWrite(handle, "abcdef", 6), -1);
+  EXPECT_EQ(dos().files["LIB.XX"], Bytes("0123456789abc"));
+  EXPECT_EQ(AppendCutBack(handle, 10), 0);
+  dos().disk_room = -1;
+  EXPECT_EQ(AppendWrite(handle, "de", 2), 0);
+  EXPECT_EQ(AppendClose(handle), 0);
+  EXPECT_EQ(dos().files["LIB.XX"], Bytes("0123456789de"));
+
+  dos().files["LOCKED.XX"] = Bytes("keep");
+  dos().unopenable.insert("LOCKED.XX");
+  EXPECT_EQ(AppendOpen("LOCKED.XX", &length), -1);
+  EXPECT_EQ(dos().files["LOCKED.XX"], Bytes("keep"));
+  handle = AppendOpen("NEW.XX", &length);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(AppendClose(handle), 0);
+  EXPECT_EQ(dos().open_handles, 0);
+}
+
+TEST_F(DosFileServices, DeviceNamesAreNoRegularFiles) {
+  dos().devices = {"NUL", "CON"};
+  dos().files["APP.ICO"] = Bytes("icon");
+  EXPECT_EQ(OpenRegularFile("NUL"), nullptr);
+  EXPECT_EQ(OpenRegularFile("CON"), nullptr);
+  EXPECT_EQ(OpenRegularFile("NONE.ICO"), nullptr);
+  EXPECT_EQ(dos().open_handles, 0);
+  FILE* icon = OpenRegularFile("APP.ICO");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Close(icon), 0);
 }
 
 }  // namespace

@@ -103,13 +103,17 @@ class DesktopRun : public ::testing::Test {
   return last;
 }
 
+// How the window goes at a wait after the answers: not at all, closed as
+// by the window manager's close button, or destroyed by another program.
+enum class Ending { kNone, kClosed, kDestroyed };
+
 // One icon file and what the user does at each of pixtak's key waits.
 struct Scenario {
   const char* name;
   std::vector<TestImage> images;
   size_t cut_bytes;          // taken off the end of the file
   std::vector<Key> answers;  // one per wait
-  bool close_at_last_wait;   // then the window is closed at one more wait
+  Ending ending;             // what happens at one more wait, if anything
   int exit_code;
   int records;               // records the run leaves in "iconlib.xx"
   const char* output;        // on standard output
@@ -156,9 +160,9 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
       RunProgram({REFERENCE_BINARY, frames_dir, AnswerScript(scenario.answers), Path("icon.ico")},
                  {}, reference_dir, kWaitSeconds);
   ASSERT_TRUE(reference.finished);
-  ASSERT_EQ(reference.exit_code, scenario.close_at_last_wait ? 3 : scenario.exit_code)
-      << reference.output;
-  const size_t waits = scenario.answers.size() + (scenario.close_at_last_wait ? 1 : 0);
+  const bool window_ends = scenario.ending != Ending::kNone;
+  ASSERT_EQ(reference.exit_code, window_ends ? 3 : scenario.exit_code) << reference.output;
+  const size_t waits = scenario.answers.size() + (window_ends ? 1 : 0);
 
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
@@ -179,10 +183,11 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
         << "at wait " << wait;
     SaveScreenshot(seen, std::string(scenario.name) + "-" + std::to_string(wait));
     if (wait < scenario.answers.size()) {
-      const bool last = wait + 1 == waits;
-      ASSERT_TRUE(SendKeys(display.name(), window, {scenario.answers[wait].name}, last));
-    } else {
+      ASSERT_TRUE(SendKeys(display.name(), window, {scenario.answers[wait].name}));
+    } else if (scenario.ending == Ending::kClosed) {
       ASSERT_TRUE(RequestWindowClose(display.name(), window));
+    } else {
+      ASSERT_TRUE(DestroyWindow(display.name(), window));
     }
   }
   EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), scenario.exit_code);
@@ -208,17 +213,22 @@ std::vector<Scenario> Scenarios() {
   return {
       // Lower and upper case answer alike; the 16x16 and 48x48 images are
       // shown scaled while their lines give the stored sizes.
-      {"YesNoYes", {face, small, large}, 0, {kLowerY, kUpperN, kUpperY}, false, 0, 2, ""},
+      {"YesNoYes", {face, small, large}, 0, {kLowerY, kUpperN, kUpperY}, Ending::kNone, 0, 2,
+       ""},
       // F1 is two characters: the first question takes 0, the second finds
       // 59 waiting and declines without showing a wait, the third is asked.
-      {"FunctionKeyAnswersTwoQuestions", {face, small, mono}, 0, {kF1, kLowerY}, false, 0, 1, ""},
+      {"FunctionKeyAnswersTwoQuestions", {face, small, mono}, 0, {kF1, kLowerY}, Ending::kNone, 0, 1,
+       ""},
       // The second image is cut short: its message, "Press any key..." and
       // one more wait.
-      {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, false, 1, 1,
+      {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, Ending::kNone, 1, 1,
        "Cannot read and-table."},
       // Closing the window at the second question ends the run at once
       // without the record of the image on screen.
-      {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, true, 1, 1, ""},
+      {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, Ending::kClosed, 1, 1, ""},
+      // So does another program that destroys the window.
+      {"DestroyingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, Ending::kDestroyed, 1, 1,
+       ""},
   };
 }
 
@@ -287,7 +297,7 @@ TEST_F(DesktopRun, KeysArriveAsTheDosKeyboardGivesThem) {
                           {"DISPLAY=" + display.name(), kLeakChecks}, dir_, Path("codes")));
   const std::string window = FindWindow(display.name(), "PIXTAK", probe, kWaitSeconds);
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(SendKeys(display.name(), window, names, true));
+  ASSERT_TRUE(SendKeys(display.name(), window, names));
   EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
   const std::vector<uint8_t> codes = ReadFileBytes(Path("codes"));
   EXPECT_EQ(std::string(codes.begin(), codes.end()), expected);
@@ -317,7 +327,7 @@ TEST_F(DesktopRun, WindowScalesByTheWholeFactorTheDesktopHasRoomFor) {
     ASSERT_FALSE(window.empty());
     Picture seen;
     EXPECT_TRUE(WindowComesToShow(display.name(), window, colour, c.scale, &seen));
-    ASSERT_TRUE(SendKeys(display.name(), window, {"q"}, true));
+    ASSERT_TRUE(SendKeys(display.name(), window, {"q"}));
     EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
   }
 }

@@ -257,15 +257,44 @@ bool CaptureWindow(const std::string& display, const std::string& window, Pictur
   return shot.exit_code == 0 && ParsePpm(shot.output, picture);
 }
 
+// Gives the window the input focus and waits until the server has mapped
+// it and reports the focus there, so that the keys typed next reach it.
+bool FocusWindow(const std::string& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  const Window target = static_cast<Window>(std::strtoul(window.c_str(), nullptr, 10));
+  const Clock::time_point deadline = DeadlineAfter(10);
+  bool focused = false;
+  while (!focused && Clock::now() < deadline) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, target, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      XSetInputFocus(x, target, RevertToParent, CurrentTime);
+      XSync(x, False);
+      Window holder = None;
+      int revert = 0;
+      XGetInputFocus(x, &holder, &revert);
+      focused = holder == target;
+    }
+    if (!focused) Pause();
+  }
+  XCloseDisplay(x);
+  return focused;
+}
+
+// The keys go through the XTEST extension as if typed on the keyboard, to
+// the window that has the focus. Synthetic events sent to a window (xdotool
+// key --window) can be dropped by a window that has just been mapped.
 bool SendKeys(const std::string& display, const std::string& window,
-              const std::vector<std::string>& keys, bool program_may_end) {
-  std::vector<std::string> argv = {"xdotool", "key", "--window", window};
+              const std::vector<std::string>& keys) {
+  if (!FocusWindow(display, window)) {
+    std::fprintf(stderr, "window %s never took the focus\n", window.c_str());
+    return false;
+  }
+  std::vector<std::string> argv = {"xdotool", "key"};
   argv.insert(argv.end(), keys.begin(), keys.end());
   const RunResult sent = Run(argv, {"DISPLAY=" + display}, "", 10, Errors::kInOutput);
   if (sent.exit_code == 0) return true;
-  // A program that ends on a key press closes its window before xdotool
-  // sends the key's release, which then finds no window.
-  if (program_may_end && sent.output.find("BadWindow") != std::string::npos) return true;
   std::fprintf(stderr, "%s", sent.output.c_str());
   return false;
 }
@@ -285,6 +314,15 @@ bool RequestWindowClose(const std::string& display, const std::string& window) {
   XSync(x, False);
   XCloseDisplay(x);
   return sent != 0;
+}
+
+bool DestroyWindow(const std::string& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XDestroyWindow(x, static_cast<Window>(std::strtoul(window.c_str(), nullptr, 10)));
+  XSync(x, False);
+  XCloseDisplay(x);
+  return true;
 }
 
 std::string MakeTempDirectory() {

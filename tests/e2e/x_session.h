@@ -1,8 +1,8 @@
 // What the end-to-end runs need around a program under test: a virtual X
 // server of their own, programs started with a chosen environment and
 // directory, and the window operations a user performs (typing keys,
-// looking at the window, closing it), through xdotool, ImageMagick and
-// Xlib. Every wait is a poll with a deadline.
+// looking at the window, closing it) or another program does (destroying
+// it), through xdotool, ImageMagick and Xlib. Every wait is a poll with a deadline.
 #ifndef TESTS_E2E_X_SESSION_H
 #define TESTS_E2E_X_SESSION_H
 
@@ -79,13 +79,16 @@ std::string FindWindow(const std::string& display, const std::string& title,
                        RunningProgram& program, double timeout_seconds);
 // The window's contents; false when it cannot be read (not mapped).
 bool CaptureWindow(const std::string& display, const std::string& window, Picture* picture);
-// Sends the keys (xdotool key names such as "y", "shift+y", "F1") to the
-// window, one after another. When the program may end on them, its window
-// may be gone before the last release is sent.
+// Types the keys (xdotool key names such as "y", "shift+y", "F1") one
+// after another into the window, once it is mapped and has the focus.
 bool SendKeys(const std::string& display, const std::string& window,
-              const std::vector<std::string>& keys, bool program_may_end = false);
+              const std::vector<std::string>& keys);
 // Asks the window to close, as a window manager's close button does.
 bool RequestWindowClose(const std::string& display, const std::string& window);
+
+// Destroys the window from a client of its own, as another program on the
+// desktop can, without asking the program that made it.
+bool DestroyWindow(const std::string& display, const std::string& window);
 
 // A fresh temporary directory; removed with everything in it by
 // RemoveTree.

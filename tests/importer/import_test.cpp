@@ -6,14 +6,23 @@
 #include "tests/support/null_display.h"
 #include "tests/support/scripted_console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,6 +333,80 @@ TEST_F(ImportTest, UnopenableFilesAreReported) {
   EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
 }
 
+// pixtak on the icon file in a child process, so that limits and faults set
+// up by prepare() stay in the child. Its standard output is kept in a file.
+pid_t StartPixtakChild(const std::string& icon, const std::string& keys,
+                       const std::function<bool()>& prepare) {
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child != 0) return child;
+  alarm(30);  // a run that waits forever ends here, as a failure
+  signal(SIGXFSZ, SIG_IGN);
+  if (!prepare()) _exit(99);
+  std::string out;
+  int result = RunPixtak({"pixtak", icon}, keys, &out);
+  FILE* f = fopen("child-out.txt", "wb");
+  if (f == nullptr) _exit(98);
+  fputs(out.c_str(), f);
+  fclose(f);
+  _exit(result + 10 * static_cast<int>(ScriptedConsoleRemaining()));
+}
+
+struct ChildRun {
+  int exit_code;  // pixtak's, plus 10 for each key left over; -1 if killed
+  std::string out;
+};
+
+ChildRun FinishPixtakChild(pid_t child) {
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  std::vector<uint8_t> out = ReadFileBytes("child-out.txt");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(out.begin(), out.end())};
+}
+
+// A limit on the size of the files the child writes, as a full disk would
+// set one.
+bool LimitFileSize(rlim_t bytes) {
+  struct rlimit limit = {bytes, bytes};
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Makes every ftruncate of the child fail with EIO.
+bool FailTruncation() {
+#if defined(__x86_64__)
+  const uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  const uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
+                               filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Whether the process waits for a flock(2) lock, as /proc/locks lists it.
+bool WaitsForLock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  const std::string mark = " " + std::to_string(pid) + " ";
+  while (std::getline(locks, line)) {
+    if (line.find("-> FLOCK") != std::string::npos && line.find(mark) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 // A library that cannot grow by a whole record (a full disk, here a file
 // size limit) is put back to its former length, so that no half record
 // shifts every record after it.
@@ -332,28 +415,93 @@ TEST_F(ImportTest, ShortLibraryWriteIsUndone) {
   ASSERT_TRUE(WriteFileBytes(kLibrary, earlier));
   TestImage image = PatternImage(32, 32, 4);
   ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({image, image})));
-  fflush(nullptr);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {kIconRecordBytes + 500, kIconRecordBytes + 500};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
-    std::string out;
-    int result = RunPixtak({"pixtak", "test.ico"}, "yk", &out);
-    FILE* f = fopen("child-out.txt", "wb");
-    if (f == nullptr) _exit(98);
-    fputs(out.c_str(), f);
-    fclose(f);
-    _exit(result + 10 * static_cast<int>(ScriptedConsoleRemaining()));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1) << "10 and more: keys left over, the second image was shown";
-  std::vector<uint8_t> out = ReadFileBytes("child-out.txt");
-  EXPECT_EQ(std::string(out.begin(), out.end()), "Cannot write icon library file.");
+  ChildRun run = FinishPixtakChild(
+      StartPixtakChild("test.ico", "yk", [] { return LimitFileSize(kIconRecordBytes + 500); }));
+  EXPECT_EQ(run.exit_code, 1) << "10 and more: keys left over, the second image was shown";
+  EXPECT_EQ(run.out, "Cannot write icon library file.");
   EXPECT_EQ(ReadFileBytes(kLibrary), earlier);
+}
+
+// The append waits for another program's lock on the library and measures
+// the library only once it holds the lock, so that the undo of its failed
+// write keeps the record the other program added meanwhile.
+TEST_F(ImportTest, AppendWaitsForTheLockAndItsUndoKeepsAnotherRunsRecord) {
+  std::vector<uint8_t> earlier(kIconRecordBytes, 0xAB);
+  const std::vector<uint8_t> others(kIconRecordBytes, 0xCD);
+  ASSERT_TRUE(WriteFileBytes(kLibrary, earlier));
+  ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({PatternImage(32, 32, 4)})));
+  int other = open(kLibrary, O_WRONLY | O_APPEND);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  // The child's copy of the descriptor would hold the lock as well.
+  pid_t child = StartPixtakChild("test.ico", "yk", [other] {
+    return close(other) == 0 && LimitFileSize(2 * kIconRecordBytes + 500);
+  });
+  bool waited = false;
+  for (int i = 0; i < 2000 && !waited; ++i) {
+    waited = WaitsForLock(child);
+    if (!waited && waitpid(child, nullptr, WNOHANG) != 0) break;
+    if (!waited) usleep(10000);
+  }
+  EXPECT_TRUE(waited) << "pixtak did not wait for the lock of iconlib.xx";
+  ASSERT_EQ(write(other, others.data(), others.size()), static_cast<ssize_t>(others.size()));
+  ASSERT_EQ(close(other), 0);
+  ChildRun run = FinishPixtakChild(child);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Cannot write icon library file.");
+  earlier.insert(earlier.end(), others.begin(), others.end());
+  EXPECT_EQ(ReadFileBytes(kLibrary), earlier);
+}
+
+// An undo that fails itself is reported: the library now ends in part of
+// a record, and the next run refuses to add to it.
+TEST_F(ImportTest, FailedUndoIsReportedAndTheDamagedLibraryRefused) {
+  std::vector<uint8_t> library(kIconRecordBytes, 0xAB);
+  ASSERT_TRUE(WriteFileBytes(kLibrary, library));
+  TestImage image = PatternImage(32, 32, 4);
+  ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({image})));
+  ChildRun run = FinishPixtakChild(StartPixtakChild(
+      "test.ico", "yk", [] { return LimitFileSize(kIconRecordBytes + 500) && FailTruncation(); }));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Cannot write icon library file; it is now damaged.");
+  std::vector<uint8_t> record = ExpectedRecord(image);
+  library.insert(library.end(), record.begin(), record.begin() + 500);
+  EXPECT_EQ(ReadFileBytes(kLibrary), library);
+
+  EXPECT_EQ(Run(WriteIcon({image}), "yk"), 1);
+  EXPECT_EQ(out_, "Cannot add to damaged icon library file.");
+  EXPECT_EQ(ReadFileBytes(kLibrary), library);
+}
+
+// A library of a length that is not whole records is damaged: nothing is
+// added to it, and the import ends there as after a failed write.
+TEST_F(ImportTest, LibraryOfPartRecordsIsRefused) {
+  TestImage image = PatternImage(32, 32, 4);
+  for (size_t length : {size_t{3}, size_t{kIconRecordBytes - 1}, size_t{2 * kIconRecordBytes + 1}}) {
+    SCOPED_TRACE(length);
+    std::vector<uint8_t> damaged(length);
+    for (size_t i = 0; i < length; ++i) damaged[i] = static_cast<uint8_t>(i * 13);
+    ASSERT_TRUE(WriteFileBytes(kLibrary, damaged));
+    EXPECT_EQ(Run(WriteIcon({image, image}), "yyk"), 1);
+    EXPECT_EQ(out_, "Cannot add to damaged icon library file.");
+    EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
+    EXPECT_EQ(ScriptedConsoleRemaining(), 1u) << "the second image was shown";
+    EXPECT_EQ(ReadFileBytes(kLibrary), damaged);
+  }
+}
+
+// What is not a regular file is no icon file: refused at once, where a
+// named pipe would wait for a writer forever.
+TEST_F(ImportTest, IconPathThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo("pipe.ico", 0644), 0);
+  ASSERT_EQ(mkdir("folder.ico", 0755), 0);
+  for (const char* path : {"pipe.ico", "folder.ico", "/dev/null"}) {
+    SCOPED_TRACE(path);
+    ChildRun run = FinishPixtakChild(StartPixtakChild(path, "k", [] { return true; }));
+    EXPECT_EQ(run.exit_code, 1) << "-1: killed while it waited";
+    EXPECT_EQ(run.out, std::string("Cannot open icon file ") + path + ".");
+  }
+  EXPECT_TRUE(ReadFileBytes(kLibrary).empty());
 }
 
 }  // namespace

@@ -99,16 +99,19 @@ def fixtures(folder):
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(data)
+    os.mkdir(os.path.join(folder, "FOLDER.ICO"))
 
 
-def case(name, arguments, answers, linux_arguments=None, dos_output=None):
+def case(name, arguments, answers, linux_arguments=None, dos_output=None,
+         damage_library=False):
     """One run of pixtak: its arguments, the answers at its waits in order;
-    optionally other arguments for the Linux side and the exact output
-    expected under DOS in place of the Linux side's."""
+    optionally other arguments for the Linux side, the exact output
+    expected under DOS in place of the Linux side's, and whether a part
+    record is added to iconlib.xx on both sides before the run."""
     return {"name": name, "arguments": arguments, "answers": answers,
             "linux_arguments": (arguments if linux_arguments is None
                                 else linux_arguments),
-            "dos_output": dos_output}
+            "dos_output": dos_output, "damage_library": damage_library}
 
 
 CASES = [
@@ -127,6 +130,15 @@ CASES = [
     case("a PNG-compressed image after an accepted one", "PNG.ICO",
          [YES, SPACE], linux_arguments="PNGBAD.ICO",
          dos_output=b"Cannot import PNG-compressed images in this version."),
+    # A device opens under DOS in any directory; reading NUL would give
+    # nothing, and CON would wait for the keyboard.
+    case("a device name in place of an icon file", "NUL", [SPACE],
+         linux_arguments="/dev/null",
+         dos_output=b"Cannot open icon file NUL."),
+    case("a directory in place of an icon file", "FOLDER.ICO", [SPACE]),
+    # Last: every case after it would be refused as well.
+    case("a library that is not whole records", "MIXED.ICO", [YES, SPACE],
+         damage_library=True),
 ]
 
 
@@ -144,6 +156,14 @@ def library(folder):
     return None
 
 
+def damage_library(folder):
+    """Adds three bytes to iconlib.xx in folder, as a damaged disk might."""
+    for name in os.listdir(folder):
+        if name.lower() == "iconlib.xx":
+            with open(os.path.join(folder, name), "ab") as handle:
+                handle.write(b"\x01\x02\x03")
+
+
 def reference_runs(tool, work):
     """Runs every case through the reference tool in one folder, so that
     iconlib.xx grows across the cases as it does in DOSBox."""
@@ -157,6 +177,8 @@ def reference_runs(tool, work):
         os.mkdir(frames)
         key_script = "/".join(",".join(str(c) for c in codes)
                         for _, codes in answers)
+        if test["damage_library"]:
+            damage_library(folder)
         done = run([tool, frames, key_script] + test["linux_arguments"].split(),
                    cwd=folder)
         expected = []
@@ -254,6 +276,8 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures):
                   "dosbox": {"machine": machine}},
         headless=False, timeout=120)
     session.mount("D", folder)
+    if CASES[index]["damage_library"]:
+        damage_library(folder)
     step = session.run(("PIXTAK " + CASES[index]["arguments"]).strip(),
                        cwd="D:\\")
     session_done = threading.Event()

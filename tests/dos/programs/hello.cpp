@@ -1,11 +1,13 @@
 // A check of the DOS runtime as the tools use it: formatted output, files
 // in the three modes, seeking, the heap, the environment and the command
-// line. Every line it prints is compared with the expected text.
+// line, the append and its cut back, the refusal of a device as a file.
+// Every line it prints is compared with the expected text.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_truncate.h"
+#include "platform/locked_append.h"
+#include "platform/regular_file.h"
 #include "platform/rename_noreplace.h"
 
 // An object with static lifetime: its constructor runs from .init_array
@@ -63,11 +65,21 @@ int main(int argc, char** argv) {
   FILE* other = fopen("V.BIN", "wb");
   fclose(other);
   printf(" onto existing %d\n", RenameNoReplace("U.BIN", "V.BIN"));
-  printf("truncate %d", TruncateFile("U.BIN", 10));
+  long before = -1;
+  int grown = AppendOpen("U.BIN", &before);
+  int wrote = AppendWrite(grown, "abc", 3);
+  printf("append %ld %d", before, wrote);
+  printf(" cut back %d", AppendCutBack(grown, 10));
+  printf(" close %d", AppendClose(grown));
   in = fopen("U.BIN", "rb");
   fseek(in, 0, SEEK_END);
   printf(" size %ld\n", ftell(in));
   fclose(in);
+  FILE* device = OpenRegularFile("NUL");
+  FILE* program = OpenRegularFile("HELLO.EXE");
+  printf("regular NUL %s HELLO.EXE %s\n", device ? "opened" : "null",
+         program ? "opened" : "null");
+  if (program != nullptr) fclose(program);
   int first_remove = remove("U.BIN");
   printf("remove %d %d\n", first_remove, remove("U.BIN"));
   remove("V.BIN");
