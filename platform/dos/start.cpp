@@ -1,8 +1,16 @@
 // Program start. The MZ header (see dos.ld) loads the image like a .COM
-// file: CS = DS = ES = SS = the program segment prefix, IP = 0100h,
-// SP = FFFEh. g++ -m16 code is 32-bit code with operand prefixes, so the
-// upper half of ESP must be clear, and every call into it is a 32-bit
-// call (it returns with retl). DOS does not clear .bss.
+// file: CS = DS = ES = SS = the program segment prefix, IP = 0100h, and a
+// small stack just behind the image. g++ -m16 code is 32-bit code with
+// operand prefixes, so the upper half of ESP must be clear, and every call
+// into it is a 32-bit call (it returns with retl). DOS does not clear .bss.
+//
+// DOS gave the program a block of at least the image and that stack, and
+// at most all it needs. Before anything beyond the image is touched, the
+// block's end (PSP:0002h, the first segment past it) is checked against
+// the need: a short block ends the program with one line and exit code 1.
+// Otherwise the block is set to exactly the need (INT 21h 4Ah), which
+// leaves the memory behind it free for DOS to give out, and the stack
+// moves to its own place at the segment's end.
 #include "platform/dos/runtime.h"
 
 #include <cstdint>
@@ -13,7 +21,7 @@
 #include "platform/dos/heap.h"
 
 extern "C" {
-extern unsigned char __bss_end[];
+extern unsigned char __heap_start[];
 extern unsigned char __heap_end[];
 typedef void (*InitFunction)(void);
 extern InitFunction __init_array_start[];
@@ -28,6 +36,15 @@ asm(".section .text.start,\"ax\",@progbits\n"
     "_start:\n"
     "  cld\n"
     "  movzwl %sp, %esp\n"
+    "  movw 2, %bx\n"
+    "  movw %ds, %ax\n"
+    "  subw %ax, %bx\n"
+    "  cmpw $__memory_paragraphs, %bx\n"
+    "  jb 1f\n"
+    "  movw $__memory_paragraphs, %bx\n"
+    "  movb $0x4A, %ah\n"
+    "  int $0x21\n"
+    "  movl $__stack_pointer, %esp\n"
     "  movl $__bss_start, %edi\n"
     "  movl $__bss_end, %ecx\n"
     "  subl %edi, %ecx\n"
@@ -39,6 +56,14 @@ asm(".section .text.start,\"ax\",@progbits\n"
     "  calll main\n"
     "  pushl %eax\n"
     "  calll exit\n"
+    "1:\n"
+    "  movw $start_short_of_memory, %dx\n"
+    "  movb $0x09, %ah\n"
+    "  int $0x21\n"
+    "  movw $0x4C01, %ax\n"
+    "  int $0x21\n"
+    "start_short_of_memory:\n"
+    "  .ascii \"Not enough memory for this program.\\r\\n$\"\n"
     ".text\n");
 
 namespace {
@@ -86,7 +111,7 @@ void SplitCommandLine(void) {
 
 extern "C" void RuntimePrepare(void) {
   CopyEnvironment();
-  HeapInit(__bss_end, static_cast<size_t>(__heap_end - __bss_end));
+  HeapInit(__heap_start, static_cast<size_t>(__heap_end - __heap_start));
   SplitCommandLine();
   for (InitFunction* f = __init_array_start; f < __init_array_end; ++f) (*f)();
 }

@@ -2,7 +2,7 @@
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
 datconv on the same inputs, NESTBACK across directories and drives, and
 the inflate PNG decoder as built for DOS against the same code built for
-the host.
+the host, and NESTBACK and DATCONV with little memory free.
 
     run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv \
         --host-png-decode PATH/png_decode_host
@@ -311,6 +311,87 @@ def test_datconv(exe_dir, host_datconv):
     shutil.rmtree(work)
 
 
+# ---------------------------------------------------------------- memory
+
+def free_conventional_kb():
+    """What MEM reports free in a session like the tests' own."""
+    session = dosbox.Session()
+    step = session.run("MEM")
+    session.start()
+    found = re.search(rb"(\d+) *Kb free conventional", step.output() or b"")
+    session.close()
+    return int(found.group(1)) if found else None
+
+
+SHORT_OF_MEMORY = b"Not enough memory for this program.\r\n"
+
+
+def test_little_memory(exe_dir, host_datconv):
+    """NESTBACK and DATCONV do their work with 40 KB free (LOADFIX takes
+    the rest); with 12 KB free each says in one line that memory is short,
+    ends with exit code 1 and changes nothing."""
+    free = free_conventional_kb()
+    if free is None or free < 64:
+        report("memory: MEM reports the free conventional memory",
+               ["MEM said nothing usable"])
+        return
+    work = tempfile.mkdtemp(prefix="dos-memory-")
+    main, programs = version3_pair(3)
+    for folder in ("WORK", "SHORT", "LINUX"):
+        os.mkdir(os.path.join(work, folder))
+        for name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
+            with open(os.path.join(work, folder, name), "wb") as handle:
+                handle.write(data)
+    os.mkdir(os.path.join(work, "NB"))
+    shutil.copy(os.path.join(exe_dir, "NESTBACK.EXE"),
+                os.path.join(work, "NB"))
+    shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), work)
+    session = dosbox.Session()
+    session.mount("D", work)
+    session.line("SET PATH=D:\\NB")
+    steps = {}
+    for left, folder in ((40, "WORK"), (12, "SHORT")):
+        session.line("Z:\\LOADFIX -%d > NUL" % (free - left))
+        steps[left] = (session.run("NESTBACK", cwd="D:\\" + folder),
+                       session.run("CD"),
+                       session.run("D:\\DATCONV", cwd="D:\\" + folder))
+        session.line("Z:\\LOADFIX -f > NUL")
+    finished = session.start()
+    linux = subprocess.run([host_datconv], cwd=os.path.join(work, "LINUX"),
+                           stdout=subprocess.PIPE)
+    nest, cd, conv = steps[40]
+    problems = [] if finished else ["DOSBox did not finish"]
+    if (nest.exit_code(), nest.output()) != (0, b""):
+        problems.append("NESTBACK: exit code %r, output %r"
+                        % (nest.exit_code(), nest.output()))
+    if cd.output() != b"D:\\NB\r\n":
+        problems.append("NESTBACK left %r current" % cd.output())
+    if (conv.exit_code(), (conv.output() or b"").replace(b"\r\n", b"\n")) != (
+            linux.returncode, linux.stdout):
+        problems.append("DATCONV: exit code %r, output %r; Linux %r, %r"
+                        % (conv.exit_code(), conv.output(), linux.returncode,
+                           linux.stdout))
+    problems += compare_files(files_of(os.path.join(work, "LINUX")),
+                              files_of(os.path.join(work, "WORK")))
+    report("memory: NESTBACK and DATCONV at work with 40 KB free", problems)
+
+    nest, cd, conv = steps[12]
+    problems = [] if finished else ["DOSBox did not finish"]
+    for name, step in (("NESTBACK", nest), ("DATCONV", conv)):
+        if (step.exit_code(), step.output()) != (1, SHORT_OF_MEMORY):
+            problems.append("%s: exit code %r, output %r"
+                            % (name, step.exit_code(), step.output()))
+    if cd.output() != b"D:\\SHORT\r\n":
+        problems.append("NESTBACK made %r current" % cd.output())
+    if files_of(os.path.join(work, "SHORT")) != {"MAIN.XX": main,
+                                                "PROGRAMS.XX": programs}:
+        problems.append("DATCONV changed the files in D:\\SHORT")
+    report("memory: with 12 KB free one line and exit code 1, nothing done",
+           problems)
+    session.close()
+    shutil.rmtree(work)
+
+
 # ---------------------------------------------------------------- nestback
 
 # Where copies of NESTBACK.EXE lie: drive letter -> directories below root
@@ -595,6 +676,7 @@ def main():
     test_help(args.exe_dir)
     test_pixtak_text_screen(args.exe_dir)
     test_png_decoder(args.exe_dir, os.path.abspath(args.host_png_decode))
+    test_little_memory(args.exe_dir, os.path.abspath(args.host_datconv))
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
     return 1 if RESULTS["failed"] else 0
 
