@@ -11,5 +11,6 @@ apt-get install -y \
   libsdl2-dev libpng-dev binutils-source xz-utils \
   xvfb xauth xdotool x11-apps imagemagick icoutils \
   dosbox python3 \
+  bochs bochsbios vgabios \
   console-setup-linux \
   dpkg-dev file lintian man-db

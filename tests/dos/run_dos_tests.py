@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
-datconv on the same inputs, NESTBACK across directories and drives, and
+datconv on the same inputs, NESTBACK across directories and drives,
 the inflate PNG decoder as built for DOS against the same code built for
 the host, and NESTBACK and DATCONV with little memory free.
 
