@@ -67,5 +67,5 @@ void ReduceColours(IconImage* image) {
   if (format->mask == kMaskAlphaIfAny &&
       HasAlpha(image->xor_bytes, image->xor_count, image->width, image->height))
     ApplyAlphaMask(image->xor_bytes, image->xor_count, image->width, image->height,
-                   image->pixels, kImagePixelRoom, image->and_bytes, kImageAndRoom);
+                   image->pixels, image->pixel_room, image->and_bytes, image->and_room);
 }

@@ -86,7 +86,20 @@ static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
 
 int16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
-int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info) {
+void AttachImageRooms(IconImage* image, const ImageRooms* rooms) {
+  image->max_side = static_cast<int16_t>(rooms->max_side);
+  image->xor_bytes = rooms->xor_bytes;
+  image->xor_room = rooms->xor_room;
+  image->and_bytes = rooms->and_bytes;
+  image->and_room = rooms->and_room;
+  image->pixels = rooms->pixels;
+  image->pixel_room = rooms->pixel_room;
+  image->png_bytes = rooms->png_bytes;
+  image->png_room = rooms->png_room;
+}
+
+int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info,
+                        const IconImage* image) {
   int32_t bits = info->biBitCount;
   int32_t width = EntrySide(entry->bWidth);
   int32_t height = EntrySide(entry->bHeight);
@@ -95,9 +108,10 @@ int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info)
     WriteMessageWithNumber("Cannot import an image of %ld bits per pixel.", bits);
     return 0;
   }
-  if (width > kImageMaxSide || height > kImageMaxSide || width * height > kImagePixelRoom ||
-      PaddedRowBytes(width, format->row_bits) * height > kImageXorRoom ||
-      AndRowBytes(width) * height > kImageAndRoom) {
+  if (width > image->max_side || height > image->max_side ||
+      width * height > image->pixel_room ||
+      PaddedRowBytes(width, format->row_bits) * height > image->xor_room ||
+      AndRowBytes(width) * height > image->and_room) {
     WriteMessageWithNumbers("Cannot import an image of %ld x %ld pixels.", width, height);
     return 0;
   }
@@ -131,7 +145,7 @@ static void NoteReadPosition(FILE* file, IconImage* image) {
 
 // Why a PNG-compressed image cannot be taken, in the words of the other
 // read failures.
-static void WritePngFailure(int result) {
+static void WritePngFailure(int result, int32_t max_side) {
   switch (result) {
     case kPngBadHeader:
       WriteMessage("Cannot read PNG image: its header is invalid.");
@@ -139,7 +153,7 @@ static void WritePngFailure(int result) {
     case kPngTooLarge:
     case kPngNoRoom:
       WriteMessageWithNumbers("Cannot import a PNG image larger than %ld x %ld pixels.",
-                              kImageMaxSide, kImageMaxSide);
+                              max_side, max_side);
       break;
     case kPngTruncated:
       WriteMessage("Cannot read PNG image: the data ends early.");
@@ -155,21 +169,26 @@ static void WritePngFailure(int result) {
 
 // A PNG entry is taken whole from its offset, as far as the file or the
 // room goes, and decoded into RGBA rows in the XOR room; the stream is
-// then put just behind the PNG's end.
+// then put just behind the PNG's end. Without a PNG room none is read.
 static int ReadPngImage(FILE* file, IconImage* image) {
-  fseek(file, image->entry.dwImageOffset, SEEK_SET);
-  size_t got = fread(image->png_bytes, 1, kPngDataRoom, file);
-  PngImageInfo png;
-  int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
-                              kImageXorRoom, &png);
-  if (result == kPngTruncated && got == static_cast<size_t>(kPngDataRoom)) {
-    WriteMessageWithNumber("Cannot import a PNG image of more than %ld bytes.", kPngDataRoom);
+  if (image->png_room == 0) {
+    WritePngFailure(kPngUnsupported, image->max_side);
     return 0;
   }
-  if (result == kPngOk && (png.width > kImageMaxSide || png.height > kImageMaxSide))
+  fseek(file, image->entry.dwImageOffset, SEEK_SET);
+  size_t got = fread(image->png_bytes, 1, static_cast<size_t>(image->png_room), file);
+  PngImageInfo png;
+  int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
+                              image->xor_room, &png);
+  if (result == kPngTruncated && got == static_cast<size_t>(image->png_room)) {
+    WriteMessageWithNumber("Cannot import a PNG image of more than %ld bytes.",
+                           image->png_room);
+    return 0;
+  }
+  if (result == kPngOk && (png.width > image->max_side || png.height > image->max_side))
     result = kPngTooLarge;
   if (result != kPngOk) {
-    WritePngFailure(result);
+    WritePngFailure(result, image->max_side);
     return 0;
   }
   // The header lines show what the PNG tells; the rest of the info header
@@ -193,7 +212,7 @@ static int ReadPngImage(FILE* file, IconImage* image) {
 
 static int ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) {
   DecodeInfoHeader(header, &image->info);
-  if (!CheckImageSupported(&image->entry, &image->info)) return 0;
+  if (!CheckImageSupported(&image->entry, &image->info, image)) return 0;
   image->png = 0;
   image->width = EntrySide(image->entry.bWidth);
   image->height = EntrySide(image->entry.bHeight);
@@ -222,6 +241,7 @@ static int ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) 
 
 int ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   uint8_t bytes[kInfoHeaderBytes];
+  AttachImageRooms(image, ImageRoomsOfRun());
   if (!ReadDirectoryEntry(file, index, &image->entry)) return 0;
   // A failed seek shows in the read that follows.
   fseek(file, image->entry.dwImageOffset, SEEK_SET);

@@ -24,9 +24,9 @@
 //
 // The directory is read whole and checked once by ReadIconDirectory; each
 // entry is fetched again from the file when its image is read, so any
-// number of entries works in fixed memory. Images that the fixed rooms or
-// the depths 1, 4, 8, 16, 24 and 32 do not cover are refused by
-// CheckImageSupported.
+// number of entries works in fixed memory. The image is held in the rooms
+// of the run (importer/image_rooms.h); images that they or the depths 1,
+// 4, 8, 16, 24 and 32 do not cover are refused by CheckImageSupported.
 #ifndef IMPORTER_ICON_FILE_H
 #define IMPORTER_ICON_FILE_H
 
@@ -82,8 +82,10 @@ struct RGBQUAD {
   uint8_t rgbReserved;
 };
 
-// One image of the icon file, overwritten image by image.
+// One image of the icon file, overwritten image by image. Its bitmaps lie
+// in the rooms of the run, which AttachImageRooms (or ReadIconImage) sets.
 struct IconImage {
+  int16_t max_side;    // the largest width or height the rooms take
   ICONDIRENTRY entry;  // the image's directory entry
   BITMAPINFOHEADER info;  // of a PNG image: its width, height and depth only
   int16_t width;   // the image's size: bWidth and bHeight, 0 being 256,
@@ -93,16 +95,23 @@ struct IconImage {
   RGBQUAD colour_table[kColourTableRoom];
   int16_t xor_row_bytes;  // one stored XOR row, fill included (PNG: 4 * width)
   int32_t xor_count;      // xor_row_bytes * height
-  uint8_t xor_bytes[kImageXorRoom];  // stored XOR rows, or a PNG's RGBA rows
+  uint8_t* xor_bytes;     // stored XOR rows, or a PNG's RGBA rows
+  int32_t xor_room;       // bytes at xor_bytes
   int16_t and_row_bytes;  // one stored mask row, fill included
   int16_t and_count;      // and_row_bytes * height
-  uint8_t and_bytes[kImageAndRoom];
+  uint8_t* and_bytes;
+  int32_t and_room;       // bytes at and_bytes
   int32_t read_position;  // stream position after the AND bytes
   int32_t file_size;
   // Palette indices 0..63, width entries per row, the bottom row first.
-  uint16_t pixels[kImagePixelRoom];
-  uint8_t png_bytes[kPngDataRoom];  // a PNG entry as stored
+  uint16_t* pixels;
+  int32_t pixel_room;     // entries at pixels
+  uint8_t* png_bytes;     // a PNG entry as stored
+  int32_t png_room;       // bytes at png_bytes; 0: PNG entries are refused
 };
+
+// Points the image's bitmaps at the rooms.
+void AttachImageRooms(IconImage* image, const ImageRooms* rooms);
 
 void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
 void DecodeIconDirEntry(const uint8_t* bytes, ICONDIRENTRY* entry);
@@ -116,16 +125,19 @@ inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
 // 1 on success with *file open; 0 after its message, nothing left open.
 int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
 
-// Reads image index (0 <= index < idCount) into image and leaves the
-// stream at the read position. 1 on success, 0 after its message.
+// Reads image index (0 <= index < idCount) into image, in the rooms of the
+// run, and leaves the stream at the read position. 1 on success, 0 after
+// its message.
 int ReadIconImage(FILE* file, int16_t index, IconImage* image);
 
 // The image side an entry's byte gives: 0 stands for 256.
 int16_t EntrySide(uint8_t stored);
 
 // 1 when the bitmap image is one the import can take: a depth of the
-// pixel format table, at most kImageMaxSide on either side, and its rows
-// within the XOR and AND rooms. Otherwise writes why and gives 0.
-int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info);
+// pixel format table, at most the rooms' largest side on either side, and
+// its pixels and rows within the rooms image is attached to. Otherwise
+// writes why and gives 0.
+int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info,
+                        const IconImage* image);
 
 #endif

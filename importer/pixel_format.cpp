@@ -54,12 +54,12 @@ void ReduceOneBitImage(IconImage* image) { ReduceIndexedRows<OneBitPixel>(image,
 
 void ReduceTrueColourImage(IconImage* image) {
   ReduceTrueColourRows(image->xor_bytes, image->xor_count, image->info.biBitCount,
-                       image->width, image->height, image->pixels, kImagePixelRoom);
+                       image->width, image->height, image->pixels, image->pixel_room);
 }
 
 void ReducePngImage(IconImage* image) {
   ReduceRgbaImage(image->xor_bytes, image->xor_count, image->width, image->height,
-                  image->pixels, kImagePixelRoom, image->and_bytes, kImageAndRoom);
+                  image->pixels, image->pixel_room, image->and_bytes, image->and_room);
 }
 
 const PixelFormat kBitmapFormats[] = {

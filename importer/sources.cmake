@@ -8,6 +8,7 @@ set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/import_icon_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_question.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_rooms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixtak_entry.cpp
@@ -19,7 +20,8 @@ set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 # decoded by the system's PNG library.
 set(PIXTAK_LINUX_IMAGE_ROOMS
   MENVOX_IMAGE_MAX_SIDE=256 MENVOX_IMAGE_XOR_ROOM=262144 MENVOX_PNG_DATA_ROOM=1048576)
-# DOS: what fits the one 64 KB segment beside code, heap and stack; PNG
-# entries are refused.
+# DOS: the small rooms, what fits the one 64 KB segment beside code, heap
+# and stack, for runs without the large rooms beyond it
+# (platform/dos/large_image_rooms.cpp); PNG entries are refused.
 set(PIXTAK_DOS_IMAGE_ROOMS
-  MENVOX_IMAGE_MAX_SIDE=64 MENVOX_IMAGE_XOR_ROOM=4096 MENVOX_PNG_DATA_ROOM=64)
+  MENVOX_IMAGE_MAX_SIDE=64 MENVOX_IMAGE_XOR_ROOM=4096 MENVOX_PNG_DATA_ROOM=0)

@@ -15,7 +15,8 @@ ENTRY(_start)
 EXTERN(_start)
 
 __stack_size = 0x2000;
-__heap_size = 0x2000;
+/* A program that needs another heap sets it with --defsym. */
+PROVIDE(__heap_size = 0x2000);
 __start_stack_size = 0x100;
 
 SECTIONS

@@ -2,13 +2,27 @@
 // segment, so a near pointer is a valid DS:DX (or ES:DI) address; its upper
 // 16 bits are zero. DOS reports failure by the carry flag, read through a
 // flag output. Counts are 16-bit for DOS: longer transfers go in pieces.
+//
+// In flat real mode a pointer may lie beyond the program's segment, out of
+// reach of DOS, which takes only the low 16 bits of the offset: such
+// transfers go through a buffer in the segment, piece by piece.
 #include "platform/dos/dos_calls.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 const size_t kLargestTransfer = 0xFE00;
+const size_t kBounceBytes = 512;
+const unsigned kReadFunction = 0x3F00;
+
+unsigned char g_bounce[kBounceBytes];
+
+bool InSegment(const unsigned char* at, size_t count) {
+  uintptr_t offset = reinterpret_cast<uintptr_t>(at);
+  return offset <= 0x10000 && count <= 0x10000 - offset;
+}
 
 // A call that takes DS:DX and gives AX, for the path functions.
 int PathCall(unsigned function, const char* path, unsigned cx) {
@@ -37,14 +51,21 @@ long Transfer(unsigned function, int handle, void* data, size_t count) {
   long done = 0;
   do {
     size_t piece = count < kLargestTransfer ? count : kLargestTransfer;
+    unsigned char* buffer = at;
+    if (!InSegment(at, piece)) {
+      if (piece > kBounceBytes) piece = kBounceBytes;
+      buffer = g_bounce;
+      if (function != kReadFunction) memcpy(buffer, at, piece);
+    }
     uint32_t ax;
     bool failed;
     asm volatile("int $0x21"
                  : "=a"(ax), "=@ccc"(failed)
-                 : "a"(function), "b"(handle), "c"(piece), "d"(at)
+                 : "a"(function), "b"(handle), "c"(piece), "d"(buffer)
                  : "memory");
     if (failed) return done > 0 ? done : -1;
     size_t moved = ax & 0xFFFF;
+    if (buffer != at && function == kReadFunction) memcpy(at, buffer, moved);
     done += static_cast<long>(moved);
     at += moved;
     count -= moved;
@@ -64,7 +85,7 @@ int DosOpen(const char* path, int access) {
 }
 
 long DosRead(int handle, void* data, size_t count) {
-  return Transfer(0x3F00, handle, data, count);
+  return Transfer(kReadFunction, handle, data, count);
 }
 
 long DosWrite(int handle, const void* data, size_t count) {

@@ -89,4 +89,28 @@ TEST(HeapArenaTest, UnalignedOrTinyArenas) {
   EXPECT_EQ(HeapAllocate(1), nullptr);
 }
 
+// A second arena, as memory beyond the program's segment: what the first
+// cannot hold comes from it, frees in either arena are taken back, and a
+// new HeapInit forgets it.
+TEST(HeapArenaTest, SecondArenaServesWhatTheFirstCannotHold) {
+  alignas(8) static unsigned char big[70000];
+  HeapInit(g_arena, 4096);
+  HeapAddArena(big, sizeof big);
+  void* small = HeapAllocate(1028);
+  void* large = HeapAllocate(65540);
+  ASSERT_TRUE(small && large);
+  EXPECT_TRUE(Inside(small, 1028));
+  unsigned char* at = static_cast<unsigned char*>(large);
+  EXPECT_TRUE(at >= big && at + 65540 <= big + sizeof big);
+  EXPECT_EQ(HeapAllocate(65540), nullptr);
+  HeapRelease(big + 5);  // inside the arena, but no block of it
+  EXPECT_EQ(HeapAllocate(65540), nullptr);
+  HeapRelease(large);
+  EXPECT_EQ(HeapAllocate(65540), large);
+  HeapRelease(small);
+  EXPECT_EQ(HeapAllocate(4096 - 8), small);
+  HeapInit(g_arena, 4096);
+  EXPECT_EQ(HeapAllocate(65540), nullptr);
+}
+
 }  // namespace

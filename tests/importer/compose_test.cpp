@@ -3,6 +3,7 @@
 #include "importer/icon_file.h"
 #include "importer/icon_record.h"
 #include "platform/soft_screen.h"
+#include "tests/importer/import_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class ComposeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     image_.reset(new IconImage());
-    memset(image_.get(), 0, sizeof(IconImage));
+    ClearImage(image_.get());
     FillDisplay(255);
   }
   // An opaque image of colour 0 with the stored mask row length of width.
@@ -64,7 +65,7 @@ TEST_F(ComposeTest, MaskThenXorGivesOpaqueTransparentAndInvertingPixels) {
 
 TEST_F(ComposeTest, FillBitsOfA48PixelRowAreDrawnRightOfTheImage) {
   Shape(48, 48);
-  memset(image_->and_bytes, 0xFF, sizeof image_->and_bytes);
+  memset(image_->and_bytes, 0xFF, static_cast<size_t>(image_->and_room));
   // The bottom row's two fill bytes clear; every other row's set.
   image_->and_bytes[6] = 0x00;
   image_->and_bytes[7] = 0x00;

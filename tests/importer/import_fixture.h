@@ -1,8 +1,10 @@
 // What the importer's tests share: a temporary current directory for each
 // test, a way to run code with its standard output captured, and a look at
-// the software screen.
+// the software screen, and icon images built by hand.
 #ifndef TESTS_IMPORTER_IMPORT_FIXTURE_H
 #define TESTS_IMPORTER_IMPORT_FIXTURE_H
+
+#include "importer/icon_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,10 @@ int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
               std::string* out);
 
 // The pixel of the software screen at (x, y).
+// Zeroes the image and points it at the run's rooms, zeroed as well, as
+// for an image built by hand.
+void ClearImage(IconImage* image);
+
 uint8_t ScreenAt(int x, int y);
 
 // Whether the cells of text drawn at (x, y) in these colours are on the

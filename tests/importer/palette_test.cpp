@@ -1,6 +1,7 @@
 #include "importer/fixed_palette.h"
 #include "importer/icon_file.h"
 #include "platform/soft_screen.h"
+#include "tests/importer/import_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ class ReduceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     image_.reset(new IconImage());
-    memset(image_.get(), 0, sizeof(IconImage));
+    ClearImage(image_.get());
   }
   void Shape(int width, int height, int bits) {
     image_->entry.bWidth = static_cast<uint8_t>(width);
