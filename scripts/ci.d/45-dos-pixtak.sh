@@ -19,5 +19,5 @@ reference=$host/tests/e2e/pixtak_reference
 
 python3 tests/dos/pixtak/pixtak_dosbox.py \
   --exe build-dos-pixtak/PIXTAK.EXE --adapter build-dos-pixtak/ADAPTER.EXE \
-  --reference "$reference"
+  --reference "$reference" --bench build-dos-pixtak/PIXBENCH.EXE
 python3 tests/dos/pixtak/pixbench.py --exe build-dos-pixtak/PIXBENCH.EXE

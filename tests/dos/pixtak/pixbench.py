@@ -5,8 +5,9 @@
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
-cases until ten seconds of BIOS ticks have passed and reports the time per
-image. A benchmark, not a test: the exit code is 1 only when the run
+cases (images of 16 to 64 pixels), and then one 256x256 image at 32 bits,
+until ten seconds of BIOS ticks have passed and reports the time per image
+for each. A benchmark, not a test: the exit code is 1 only when a run
 itself fails.
 """
 
@@ -21,7 +22,11 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 
 import dosbox  # noqa: E402
+import icon_files  # noqa: E402
 import pixtak_dosbox  # noqa: E402
+
+RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
+        ("a 256x256 image at 32 bits", "BIG32.ICO")]
 
 
 def main():
@@ -34,6 +39,9 @@ def main():
 
     folder = tempfile.mkdtemp(prefix="pixbench-")
     pixtak_dosbox.fixtures(folder)
+    with open(os.path.join(folder, "BIG32.ICO"), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes(
+            [icon_files.true_colour_image(256, 256, 32, 21)]))
     shutil.copy(args.exe, os.path.join(folder, "PIXBENCH.EXE"))
     session = dosbox.Session(
         settings={"cpu": {"core": "normal",
@@ -41,15 +49,18 @@ def main():
                   "dosbox": {"machine": args.machine}},
         timeout=300)
     session.mount("D", folder)
-    step = session.run("PIXBENCH MIXED.ICO SCALED.ICO", cwd="D:\\")
+    steps = [session.run("PIXBENCH " + files, cwd="D:\\")
+             for _, files in RUNS]
     finished = session.start()
-    output = (step.output() or b"").decode("latin-1").strip()
-    code = step.exit_code()
+    failed = not finished
+    for (what, _), step in zip(RUNS, steps):
+        output = (step.output() or b"").decode("latin-1").strip()
+        failed = failed or step.exit_code() != 0
+        print("PIXBENCH at cycles=fixed %d on %s, %s: %s"
+              % (args.cycles, args.machine, what, output or "no output"))
     session.close()
     shutil.rmtree(folder, ignore_errors=True)
-    print("PIXBENCH at cycles=fixed %d on %s: %s"
-          % (args.cycles, args.machine, output or "no output"))
-    return 0 if finished and code == 0 else 1
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

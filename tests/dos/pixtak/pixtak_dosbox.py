@@ -15,8 +15,15 @@ kind the kit finds there, so that a machine that quietly took another path
 fails. On machine=vgaonly PIXTAK.EXE must end at once with exit code 1 and
 no output.
 
+Most cases run as DOSBox starts, with extended memory, where PIXTAK.EXE
+takes its large rooms; some run without extended memory, once with enough
+conventional memory for the large rooms and once with little, where it keeps
+the small rooms of its data segment and refuses what they cannot hold. With
+PIXBENCH.EXE given, MEM must show the extended memory given back after a
+complete and after a failed run.
+
     pixtak_dosbox.py --exe PIXTAK.EXE --adapter ADAPTER.EXE \
-        --reference pixtak_reference
+        --reference pixtak_reference [--bench PIXBENCH.EXE]
 
 A mismatch keeps the frames that differ as PNG files and names their
 folder. Exit code 0 when every case agrees.
@@ -24,6 +31,7 @@ folder. Exit code 0 when every case agrees.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -62,6 +70,44 @@ F12 = ("F12", [0, 134])
 SPACE = ("space", [32])
 
 
+# Pictures as the host's foreign icon tests draw them: colours across and
+# down, an alpha that fades inside a disc and is 0 outside it.
+COLOUR_PICTURE = (
+    "convert -size {w}x{h} xc:black -channel R -fx 'i/w' -channel G -fx 'j/h'"
+    " -channel B -fx '((i+j)%7)/6' +channel -alpha set -channel A -fx"
+    " 'hypot(i-w/2,j-h/2)<w/2.2 ? 1-j/h*0.9 : 0' +channel"
+    " -background black -alpha background {name}")
+
+
+def foreign_icons():
+    """Icons written by ImageMagick's convert and icoutils' icotool:
+    {file name: bytes}."""
+    work = tempfile.mkdtemp(prefix="pixtak-foreign-")
+    commands = []
+    convert_names = []
+    for side in (16, 24, 32, 48, 64, 128):
+        name = "c%d.png" % side
+        commands.append(COLOUR_PICTURE.format(w=side, h=side, name=name))
+        convert_names.append(name)
+    commands.append("convert %s CONVERT.ICO" % " ".join(convert_names))
+    for name, (w, h) in (("a.png", (16, 16)), ("b.png", (48, 48)),
+                         ("d.png", (256, 256)), ("e.png", (20, 13))):
+        commands.append(COLOUR_PICTURE.format(w=w, h=h, name=name))
+    commands.append("icotool -c -b 32 -o ICOTOOL.ICO a.png b.png d.png e.png")
+    for command in commands:
+        subprocess.run(command, shell=True, cwd=work, check=True)
+    icons = {}
+    for name in ("CONVERT.ICO", "ICOTOOL.ICO"):
+        with open(os.path.join(work, name), "rb") as handle:
+            icons[name] = handle.read()
+    shutil.rmtree(work, ignore_errors=True)
+    return icons
+
+
+# The foreign icons, written once by main() for every folder.
+FOREIGN = {}
+
+
 def fixtures(folder):
     """Writes the icon files of the cases into folder."""
     p = icon_files.pattern_image
@@ -79,8 +125,8 @@ def fixtures(folder):
         # Cut inside the third image's pixels: a read failure after two
         # images were accepted.
         "CUT.ICO": mixed[:len(mixed) - 200],
-        # 8 KB of pixel bytes in the second image: more than the DOS build
-        # holds, refused after the first image.
+        # 8 KB of pixel bytes in the second image: more than the small
+        # rooms hold, refused after the first image with them.
         "BIG.ICO": big,
         # Its stand-in on Linux, of the same length: the big image claims 3
         # bits per pixel, which fails at the same step with the same screen
@@ -90,28 +136,37 @@ def fixtures(folder):
         # depth, then 24 bits at 16x16 and 16 bits at 32x32.
         "TRUECOL.ICO": icon_files.icon_file_bytes(
             [t(32, 32, 32, 10), t(16, 16, 24, 11), t(32, 32, 16, 12)]),
-        # A PNG entry after an accepted image, which the DOS build refuses.
+        # A PNG entry after an accepted image, refused with the small rooms.
         "PNG.ICO": png,
         # Its stand-in on Linux, which decodes PNG: a header of width 0
         # fails at the same step with the same screen.
         "PNGBAD.ICO": icon_files.with_png_width(png, 1, 0),
     }
+    files.update(FOREIGN)
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(data)
     os.mkdir(os.path.join(folder, "FOLDER.ICO"))
 
 
+# DOSBox without extended memory; with LOADFIX taking 100 KB, too little
+# conventional memory is left for the large rooms as well.
+NO_XMS = {"dos": {"xms": "false"}}
+LITTLE_MEMORY = ["Z:\\LOADFIX -100 > NUL"]
+
+
 def case(name, arguments, answers, linux_arguments=None, dos_output=None,
-         damage_library=False):
+         damage_library=False, settings=None, before=None):
     """One run of pixtak: its arguments, the answers at its waits in order;
     optionally other arguments for the Linux side, the exact output
-    expected under DOS in place of the Linux side's, and whether a part
-    record is added to iconlib.xx on both sides before the run."""
+    expected under DOS in place of the Linux side's, whether a part record
+    is added to iconlib.xx on both sides before the run, DOSBox settings
+    and batch lines before the run."""
     return {"name": name, "arguments": arguments, "answers": answers,
             "linux_arguments": (arguments if linux_arguments is None
                                 else linux_arguments),
-            "dos_output": dos_output, "damage_library": damage_library}
+            "dos_output": dos_output, "damage_library": damage_library,
+            "settings": settings or {}, "before": before or []}
 
 
 CASES = [
@@ -122,14 +177,28 @@ CASES = [
     case("a file that cannot be opened", "NOFILE.ICO", [SPACE]),
     case("a file cut short after two accepted images", "CUT.ICO",
          [YES, YES_CAPITAL, SPACE]),
-    case("an image larger than the DOS build holds", "BIG.ICO", [YES, SPACE],
-         linux_arguments="BIG3BITS.ICO",
-         dos_output=b"Cannot import an image of 128 x 128 pixels."),
+    case("a 128x128 image after a 32x32 one", "BIG.ICO", [YES, YES]),
     case("32-bit with alpha, 24-bit and 16-bit images", "TRUECOL.ICO",
          [YES, YES_CAPITAL, YES]),
-    case("a PNG-compressed image after an accepted one", "PNG.ICO",
-         [YES, SPACE], linux_arguments="PNGBAD.ICO",
-         dos_output=b"Cannot import PNG-compressed images in this version."),
+    case("a PNG-compressed image after a 16x16 one", "PNG.ICO", [YES, YES]),
+    case("convert: 32 bits at 16 to 128 pixels, then 256x256 as PNG",
+         "CONVERT.ICO", [YES, NO, YES, YES_CAPITAL, YES, YES, YES]),
+    case("convert: a 256x256 PNG entry first", "PNGFIRST.ICO",
+         [YES, NO, YES]),
+    case("icotool -r: PNG entries of RGBA, 16-bit RGB, palette and grey",
+         "RAWPNG.ICO", [YES, YES, NO, YES]),
+    case("icotool -c: 32 bits at 16, 48, 256 and 20x13 pixels",
+         "ICOTOOL.ICO", [YES, YES, YES, NO]),
+    case("no extended memory: the large rooms in conventional memory",
+         "BIG.ICO", [NO, YES], settings=NO_XMS),
+    case("little memory: the small rooms refuse a 128x128 image", "BIG.ICO",
+         [YES, SPACE], linux_arguments="BIG3BITS.ICO",
+         dos_output=b"Cannot import an image of 128 x 128 pixels.",
+         settings=NO_XMS, before=LITTLE_MEMORY),
+    case("little memory: the small rooms refuse a PNG-compressed image",
+         "PNG.ICO", [YES, SPACE], linux_arguments="PNGBAD.ICO",
+         dos_output=b"Cannot import PNG-compressed images in this version.",
+         settings=NO_XMS, before=LITTLE_MEMORY),
     # A device opens under DOS in any directory; reading NUL would give
     # nothing, and CON would wait for the keyboard.
     case("a device name in place of an icon file", "NUL", [SPACE],
@@ -270,14 +339,16 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures):
     session DOSBox 0.74 now and then failed to show a few freshly drawn
     pixels on the first screen of a later graphics run, however long it was
     given, though the same run showed right on its own."""
-    session = dosbox.Session(
-        settings={"sdl": {"output": "surface", "windowresolution": "original"},
-                  "render": {"scaler": "none", "aspect": "false"},
-                  "dosbox": {"machine": machine}},
-        headless=False, timeout=120)
+    settings = {"sdl": {"output": "surface", "windowresolution": "original"},
+                "render": {"scaler": "none", "aspect": "false"},
+                "dosbox": {"machine": machine}}
+    settings.update(CASES[index]["settings"])
+    session = dosbox.Session(settings=settings, headless=False, timeout=120)
     session.mount("D", folder)
     if CASES[index]["damage_library"]:
         damage_library(folder)
+    for line in CASES[index]["before"]:
+        session.line(line)
     step = session.run(("PIXTAK " + CASES[index]["arguments"]).strip(),
                        cwd="D:\\")
     session_done = threading.Event()
@@ -382,6 +453,37 @@ def run_without_svga(exe, work):
     return []
 
 
+EXTENDED_FREE = re.compile(rb"(\d+) *Kb free extended memory")
+
+
+def extended_memory_given_back(bench, work):
+    """The block of extended memory goes back to the XMS driver when the
+    program ends, after a complete run and after a failed one alike: MEM
+    reports as much free before as after. PIXBENCH imports with the same
+    rooms as PIXTAK and needs no keys, so it runs headless."""
+    folder = os.path.join(work, "xms")
+    os.mkdir(folder)
+    fixtures(folder)
+    shutil.copy(bench, os.path.join(folder, "PIXBENCH.EXE"))
+    session = dosbox.Session(timeout=120)
+    session.mount("D", folder)
+    steps = [session.run("MEM", cwd="D:\\"),
+             session.run("PIXBENCH BIG.ICO"), session.run("MEM"),
+             session.run("PIXBENCH CUT.ICO"), session.run("MEM")]
+    finished = session.start()
+    free = [EXTENDED_FREE.search(steps[i].output() or b"") for i in (0, 2, 4)]
+    codes = (steps[1].exit_code(), steps[3].exit_code())
+    session.close()
+    if not finished or None in free or codes != (0, 1):
+        return ["PIXBENCH runs: finished %r, exit codes %r, MEM %r"
+                % (finished, codes, [m and m.group(1) for m in free])]
+    kb = [int(m.group(1)) for m in free]
+    if len(set(kb)) != 1:
+        return ["free extended memory before, after a run, after a failed"
+                " run: %r KB" % kb]
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
@@ -391,10 +493,13 @@ def main():
                         help="the Linux build's pixtak_reference")
     parser.add_argument("--machine", action="append",
                         help="only this DOSBox machine type (repeatable)")
+    parser.add_argument("--bench", help="PIXBENCH.EXE, for the check that"
+                        " extended memory is given back")
     args = parser.parse_args()
     machines = [(m, k) for m, k in MACHINES
                 if not args.machine or m in args.machine]
 
+    FOREIGN.update(foreign_icons())
     work = tempfile.mkdtemp(prefix="pixtak-dosbox-")
     keep = os.path.join(work, "mismatches")
     os.mkdir(keep)
@@ -419,6 +524,8 @@ def main():
         server.terminate()
         server.wait()
     failures.extend(run_without_svga(args.exe, work))
+    if args.bench:
+        failures.extend(extended_memory_given_back(args.bench, work))
 
     for failure in failures:
         print("FAIL " + failure)
