@@ -80,8 +80,7 @@ int FindXmsDriver(void) {
   return g_xms_entry != 0;
 }
 
-// A block's pointer: its linear address less the data segment's base,
-// modulo 2^32, which the 4 GB limit lets reach below the base as well.
+// A block's pointer: its linear address less the data segment's base.
 unsigned char* PointerTo(uint32_t linear) {
   return reinterpret_cast<unsigned char*>(linear - DataSegmentBase());
 }
@@ -141,6 +140,12 @@ int TakeConventional(uint32_t minimum, uint32_t wanted, BigMemory* block) {
   if (!DosAllocate(paragraphs, &segment, &largest)) {
     if (largest * 16 < minimum || !DosAllocate(largest, &segment, &largest)) return 0;
     paragraphs = largest;
+  }
+  // A block below the program's segment would lie at offsets that wrap
+  // around 2^32, where the rooms' and the heap's comparisons fail.
+  if (segment << 4 < DataSegmentBase()) {
+    DosFree(segment);
+    return 0;
   }
   g_handle = segment;
   g_holding = kConventional;
