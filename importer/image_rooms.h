@@ -13,10 +13,10 @@
 //
 //   Linux: 256, 262144, 1048576 - every image up to 256x256 at 32 bits,
 //          and PNG entries of up to 1 MB.
-//   DOS:   64, 4096, 0 - the small rooms in the real-mode program's one
-//          64 KB segment, for runs without the large rooms: every 1-, 4-
-//          and 8-bit image up to 64x64 pixels, 16-, 24- and 32-bit ones up
-//          to 4096 bytes of rows (32x32 at 32 bits), and no PNG entry.
+//   DOS:   64, 4096, 0 - the small rooms in the real-mode program's
+//          64 KB data segment, for runs without the large rooms: every
+//          1-, 4- and 8-bit image up to 64x64 pixels, 16-, 24- and 32-bit
+//          ones up to 4096 bytes of rows (32x32 at 32 bits), no PNG entry.
 //
 // The other rooms follow from the largest side: one pixel index per pixel,
 // and the AND mask's rows filled to whole 32-bit words.

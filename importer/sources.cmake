@@ -20,7 +20,7 @@ set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 # decoded by the system's PNG library.
 set(PIXTAK_LINUX_IMAGE_ROOMS
   MENVOX_IMAGE_MAX_SIDE=256 MENVOX_IMAGE_XOR_ROOM=262144 MENVOX_PNG_DATA_ROOM=1048576)
-# DOS: the small rooms, what fits the one 64 KB segment beside code, heap
+# DOS: the small rooms, what fits the 64 KB data segment beside data, heap
 # and stack, for runs without the large rooms beyond it
 # (platform/dos/large_image_rooms.cpp); PNG entries are refused.
 set(PIXTAK_DOS_IMAGE_ROOMS

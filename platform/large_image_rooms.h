@@ -3,7 +3,7 @@
 //
 //   Linux  none needed: the fixed rooms already take every image up to
 //          256x256 at 32 bits and PNG entries up to 1 MB.
-//   DOS    in flat real mode, one block beyond the program's 64 KB segment
+//   DOS    in flat real mode, one block beyond the program's 64 KB data segment
 //          (extended memory, or else conventional memory), with rooms of
 //          the Linux sizes and a PNG room as large as the block allows, at
 //          least 64 KB and at most 1 MB. None under a virtual-8086 monitor

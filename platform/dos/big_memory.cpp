@@ -158,13 +158,16 @@ void ReleaseAtExit(void*) { ReleaseBigMemory(); }
 
 // INT 23h: DOS calls it with the program's own stack when Ctrl+C or
 // Ctrl+Break is seen during a DOS call; any DOS call may be made from it.
-// It ends the program through exit, which runs the exit handlers.
+// It makes DS and ES the data segment (__data_paragraph paragraphs behind
+// CS, see dos.ld) and ends the program through exit, which runs the exit
+// handlers.
 extern "C" void BigMemoryBreak(void) { exit(1); }
 
 extern "C" void big_memory_break_entry(void);
 asm(".text\n"
     "big_memory_break_entry:\n"
     "  movw %cs, %ax\n"
+    "  addw $__data_paragraph, %ax\n"
     "  movw %ax, %ds\n"
     "  movw %ax, %es\n"
     "  movzwl %sp, %esp\n"

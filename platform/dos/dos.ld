@@ -1,14 +1,17 @@
-/* Real-mode DOS executable in one segment of at most 64 KB. The MZ header
-   carries no relocations and sets CS = SS = FFF0h relative to the load
-   segment, which is the program segment prefix itself: the image runs like
-   a .COM file, from offset 0100h.
+/* Real-mode DOS executable with a code segment and a data segment of at
+   most 64 KB each. The MZ header carries no relocations: CS = FFF0h
+   relative to the load segment, which is the program segment prefix itself,
+   IP = 0100h, so the code runs at its link addresses as in a .COM file. The
+   data (read-only data, data, .bss, heap and stack) begin at the next
+   paragraph after the code and are linked from offset 0 of their own
+   segment, which the header makes SS; the start-up code (start.cpp) loads
+   DS and ES with it. Code addresses are offsets in CS and data addresses
+   offsets in DS = ES = SS, as g++ -m16 code expects of a near model.
 
-   The segment holds the image, its .bss, the heap and the stack, in this
-   order, and ends at __memory_end. The header asks DOS for all of it at
-   most, and at least for the image and a small start-up stack behind it:
-   so DOS starts the program whenever the image fits, and the start-up code
-   (start.cpp) checks that the block holds the rest, or says in one line
-   that it does not. */
+   The header asks DOS for all of the data segment at most, and at least for
+   the image and a small start-up stack behind it: so DOS starts the
+   program whenever the image fits, and the start-up code checks that the
+   block holds the rest, or says in one line that it does not. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -30,7 +33,7 @@ SECTIONS
     SHORT(2)                            /* header paragraphs */
     SHORT(__minimum_paragraphs)         /* memory beyond the image */
     SHORT(__wanted_paragraphs)          /* most memory wanted */
-    SHORT(0xFFF0)                       /* SS */
+    SHORT(__data_paragraph - 0x10)      /* SS */
     SHORT(__start_stack_top - 4)        /* SP */
     SHORT(0)                            /* checksum */
     SHORT(0x0100)                       /* IP */
@@ -44,11 +47,17 @@ SECTIONS
   {
     KEEP(*(.text.start))
     *(.text .text.*)
+    __code_end = .;
   }
 
-  .rodata : { *(.rodata .rodata.*) }
+  /* Paragraphs from the program segment prefix to the data segment. Each
+     data section is loaded at the data segment's start plus its offset,
+     so that aligning one does not move its bytes in the file. */
+  __data_paragraph = (__code_end + 15) / 16;
 
-  .init_array :
+  .rodata 0 : AT(__data_paragraph * 16) { *(.rodata .rodata.*) }
+
+  .init_array : AT(__data_paragraph * 16 + ADDR(.init_array))
   {
     __init_array_start = .;
     KEEP(*(SORT(.init_array.*)))
@@ -56,7 +65,7 @@ SECTIONS
     __init_array_end = .;
   }
 
-  .data :
+  .data : AT(__data_paragraph * 16 + ADDR(.data))
   {
     *(.data .data.*)
     __image_end = .;
@@ -74,7 +83,7 @@ SECTIONS
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) }
 }
 
-__file_size = __image_end - 0xE0;
+__file_size = __data_paragraph * 16 + __image_end - 0xE0;
 __start_stack_top = (__image_end + __start_stack_size + 15) & ~15;
 __heap_start = __bss_end;
 __heap_end = __heap_start + __heap_size;
@@ -85,9 +94,10 @@ __memory_end = __stack_top;
 __stack_pointer = __stack_top - 4;
 /* Paragraphs from the program segment prefix on, which the start-up code
    compares with the block DOS gave. */
-__memory_paragraphs = __memory_end / 16;
+__memory_paragraphs = __data_paragraph + __memory_end / 16;
 __minimum_paragraphs = (__start_stack_top - __image_end + 15) / 16;
 __wanted_paragraphs = (__memory_end - __image_end + 15) / 16;
 
+ASSERT(__code_end <= 0x10000, "the code does not fit in its 64 KB segment")
 ASSERT(__memory_end <= 0x10000,
-       "the image, its data, the heap and the stack do not fit in 64 KB")
+       "the data, the heap and the stack do not fit in 64 KB")

@@ -1,4 +1,4 @@
-// INT 21h from g++ -m16 code. DS, ES and SS all hold the program's one
+// INT 21h from g++ -m16 code. DS, ES and SS all hold the program's data
 // segment, so a near pointer is a valid DS:DX (or ES:DI) address; its upper
 // 16 bits are zero. DOS reports failure by the carry flag, read through a
 // flag output. Counts are 16-bit for DOS: longer transfers go in pieces.

@@ -1,8 +1,8 @@
 // The trip into protected mode and back. The table holds, after the null
-// descriptor, a 16-bit code segment and a 4 GB data segment, both with the
-// program segment's own base: so CS, and SS with it the stack, address the
-// same bytes in protected mode as in real mode, and pushes and pops there
-// need no care. The data descriptor's B bit is clear, so SS keeps a 16-bit
+// descriptor, a 16-bit code segment with the base of CS and a 4 GB data
+// segment with the base of DS (which SS and ES equal): so code and stack
+// address the same bytes in protected mode as in real mode, and pushes and
+// pops there need no care. The data descriptor's B bit is clear, so SS keeps a 16-bit
 // stack pointer after the return.
 //
 // A non-maskable interrupt in protected mode would find no valid gate and
@@ -52,9 +52,11 @@ int EnterFlatMode(void) {
   if (g_flat) return 1;
   if (InVirtual8086Mode()) return 0;
   uint32_t base = DataSegmentBase();
+  uint32_t code_segment;
+  asm volatile("movw %%cs, %w0" : "=r"(code_segment));
   // Present, ring 0: 9Ah readable code, 92h writable data; flags 80h is
   // the granularity bit, limit FFFFFh pages = 4 GB.
-  SetDescriptor(g_table + kCodeSelector, base, 0xFFFF, 0x9A, 0x00);
+  SetDescriptor(g_table + kCodeSelector, (code_segment & 0xFFFF) << 4, 0xFFFF, 0x9A, 0x00);
   SetDescriptor(g_table + kDataSelector, base, 0xFFFFF, 0x92, 0x80);
   uint32_t table = base + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_table));
   g_table_register[0] = kTableBytes - 1;

@@ -21,8 +21,8 @@
 // 1 when the program runs under a virtual-8086 monitor.
 int InVirtual8086Mode(void);
 
-// Raises the limits of DS, ES, FS, GS and SS to 4 GB. Needs CS = DS = SS
-// (the program's one segment) and a 386 or later; interrupts are off for
+// Raises the limits of DS, ES, FS, GS and SS to 4 GB. Needs DS = ES = SS
+// (the program's data segment) and a 386 or later; interrupts are off for
 // the few instructions in protected mode. 1 when done (also when already
 // done), 0 under a virtual-8086 monitor.
 int EnterFlatMode(void);

@@ -1,6 +1,8 @@
-// Program start. The MZ header (see dos.ld) loads the image like a .COM
-// file: CS = DS = ES = SS = the program segment prefix, IP = 0100h, and a
-// small stack just behind the image. g++ -m16 code is 32-bit code with
+// Program start. The MZ header (see dos.ld) starts the code like a .COM
+// file: CS = DS = ES = the program segment prefix, IP = 0100h; SS is the
+// data segment behind the code, with a small stack just behind the image.
+// The start-up code makes DS and ES the data segment as well and keeps
+// the prefix's segment for reading it. g++ -m16 code is 32-bit code with
 // operand prefixes, so the upper half of ESP must be clear, and every call
 // into it is a 32-bit call (it returns with retl). DOS does not clear .bss.
 //
@@ -28,6 +30,7 @@ extern InitFunction __init_array_start[];
 extern InitFunction __init_array_end[];
 int g_argc;
 char** g_argv;
+uint16_t g_prefix_segment;
 void RuntimePrepare(void);
 }
 
@@ -44,18 +47,24 @@ asm(".section .text.start,\"ax\",@progbits\n"
     "  movw $__memory_paragraphs, %bx\n"
     "  movb $0x4A, %ah\n"
     "  int $0x21\n"
+    "  movw %ds, %dx\n"
+    "  movw %ss, %ax\n"
+    "  movw %ax, %ds\n"
+    "  movw %ax, %es\n"
     "  movl $__stack_pointer, %esp\n"
     "  movl $__bss_start, %edi\n"
     "  movl $__bss_end, %ecx\n"
     "  subl %edi, %ecx\n"
     "  xorl %eax, %eax\n"
     "  rep stosb %al, %es:(%edi)\n"
+    "  movw %dx, g_prefix_segment\n"
     "  calll RuntimePrepare\n"
     "  pushl g_argv\n"
     "  pushl g_argc\n"
     "  calll main\n"
     "  pushl %eax\n"
     "  calll exit\n"
+    // DS is still the prefix, which is CS: the line lies in the code.
     "1:\n"
     "  movw $start_short_of_memory, %dx\n"
     "  movb $0x09, %ah\n"
@@ -74,16 +83,27 @@ char g_environment[kEnvironmentCopy];
 char g_tail[kTailSize];
 char* g_words[kMaxWords + 2];
 
-uint16_t NearWord(uintptr_t offset) {
-  const volatile uint8_t* at = reinterpret_cast<const volatile uint8_t*>(offset);
-  return static_cast<uint16_t>(at[0] | at[1] << 8);
+// A byte of the program segment prefix, through FS.
+uint8_t PrefixByte(uint32_t offset) {
+  uint8_t byte;
+  asm volatile(
+      "movw %w1, %%fs\n\t"
+      "movb %%fs:(%2), %0"
+      : "=q"(byte)
+      : "r"(static_cast<uint32_t>(g_prefix_segment)), "r"(offset)
+      : "memory");
+  return byte;
+}
+
+uint16_t PrefixWord(uint32_t offset) {
+  return static_cast<uint16_t>(PrefixByte(offset) | PrefixByte(offset + 1) << 8);
 }
 
 // The environment lives in a segment of its own (PSP:2Ch); a copy in the
 // program's segment lets getenv hand out ordinary pointers. The last two
 // bytes stay NUL, so that a block cut off here still ends.
 void CopyEnvironment(void) {
-  uint16_t segment = NearWord(0x2C);
+  uint16_t segment = PrefixWord(0x2C);
   if (segment == 0) return;
   asm volatile("movw %w0, %%fs" : : "r"(segment));
   for (uint32_t i = 0; i < kEnvironmentCopy - 2; ++i) {
@@ -95,10 +115,9 @@ void CopyEnvironment(void) {
 
 // The command tail at PSP:80h: a length byte, the text, a CR.
 void SplitCommandLine(void) {
-  const volatile char* tail = reinterpret_cast<const volatile char*>(0x81);
-  uint32_t length = NearWord(0x80) & 0xFF;
+  uint32_t length = PrefixByte(0x80);
   if (length > kTailSize - 1) length = kTailSize - 1;
-  for (uint32_t i = 0; i < length; ++i) g_tail[i] = tail[i];
+  for (uint32_t i = 0; i < length; ++i) g_tail[i] = static_cast<char>(PrefixByte(0x81 + i));
   g_tail[length] = '\0';
   g_words[0] = const_cast<char*>(ProgramPathOf(g_environment, kEnvironmentCopy));
   int count = SplitCommandTail(g_tail, g_words + 1, kMaxWords);

@@ -1,5 +1,7 @@
 // A probe of the flat-mode entry, booted by Bochs, which enforces segment
-// limits in real mode as a real processor does. It enters flat mode with
+// limits in real mode as a real processor does. Its code and data lie in
+// segments of their own, as in a DOS program of the runtime. It enters
+// flat mode with
 // the runtime's own code (unless built with FLAT_PROBE_ENTER=0), then
 // writes and reads back memory beyond the 64 KB segment, above and below
 // 1 MB, through each data segment register, and reports every step on
@@ -25,7 +27,14 @@ asm(".section .text.start,\"ax\",@progbits\n"
     ".globl _start\n"
     "_start:\n"
     "  cld\n"
-    "  movzwl %sp, %esp\n"
+    "  cli\n"
+    "  movw %cs, %ax\n"
+    "  addw $__data_paragraph, %ax\n"
+    "  movw %ax, %ds\n"
+    "  movw %ax, %es\n"
+    "  movw %ax, %ss\n"
+    "  movl $0xFFFC, %esp\n"
+    "  sti\n"
     "  movl $__bss_start, %edi\n"
     "  movl $__bss_end, %ecx\n"
     "  subl %edi, %ecx\n"
@@ -36,6 +45,7 @@ asm(".section .text.start,\"ax\",@progbits\n"
     ".globl probe_fault_entry\n"
     "probe_fault_entry:\n"
     "  movw %cs, %ax\n"
+    "  addw $__data_paragraph, %ax\n"
     "  movw %ax, %ds\n"
     "  movw %ax, %es\n"
     "  movw %ax, %ss\n"
@@ -45,9 +55,9 @@ asm(".section .text.start,\"ax\",@progbits\n"
 
 namespace {
 
-// Linear addresses of the probed places: 128 KB, beyond the segment that
-// starts at 32 KB, and 1 MB above it, which is the same place when the
-// A20 line is off.
+// Linear addresses of the probed places: 128 KB, beyond the data segment
+// that starts a little above 32 KB, and 1 MB above it, which is the same
+// place when the A20 line is off.
 const uint32_t kBelowOneMegabyte = 0x20000;
 const uint32_t kAboveOneMegabyte = 0x120000;
 const uint32_t kProbeBytes = 4096;
@@ -144,9 +154,9 @@ int ProbeOtherRegisters(uint32_t offset) {
 void Probe(const char* name, uint32_t linear, uint32_t seed) {
   uint32_t offset = linear - DataSegmentBase();
   Say(name);
-  Say(" at offset ");
-  SayHex(offset);
-  Say(": ");
+  Say(" at ");
+  SayHex(linear);
+  Say(offset > 0xFFFF ? ", beyond the segment: " : ", inside the segment: ");
   uint8_t* at = reinterpret_cast<uint8_t*>(offset);
   int ds_es = ProbeThroughDsEs(at, seed);
   int others = ProbeOtherRegisters(offset + kProbeBytes);

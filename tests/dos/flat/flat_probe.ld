@@ -1,5 +1,7 @@
 /* The probe as the boot sector loads it: a flat binary whose first byte
-   lies at offset 0100h of its segment, like a DOS program's. */
+   lies at offset 0100h of its code segment, with its data in a segment of
+   their own from the next paragraph on, laid out as in a DOS program of
+   the runtime (platform/dos/dos.ld). */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -10,9 +12,11 @@ SECTIONS
   {
     KEEP(*(.text.start))
     *(.text .text.*)
+    __code_end = .;
   }
-  .rodata : { *(.rodata .rodata.*) }
-  .data : { *(.data .data.*) }
+  __data_paragraph = (__code_end + 15) / 16;
+  .rodata 0 : AT(__data_paragraph * 16) { *(.rodata .rodata.*) }
+  .data : AT(__data_paragraph * 16 + ADDR(.data)) { *(.data .data.*) }
   .bss (NOLOAD) :
   {
     __bss_start = .;
@@ -23,4 +27,5 @@ SECTIONS
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) }
 }
 
-ASSERT(__bss_start - 0x100 <= 16 * 512, "the probe is larger than the boot sector reads")
+ASSERT(__data_paragraph * 16 + __bss_start - 0x100 <= 16 * 512,
+       "the probe is larger than the boot sector reads")

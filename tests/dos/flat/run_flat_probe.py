@@ -21,15 +21,16 @@ import tempfile
 FLAT_EXPECTED = (
     "real mode\n"
     "flat mode entered\n"
-    "below 1 MB at offset 18000h: DS ES ok, FS GS SS ok\n"
-    "above 1 MB at offset 118000h: DS ES ok, FS GS SS ok\n"
+    "below 1 MB at 20000h, beyond the segment: DS ES ok, FS GS SS ok\n"
+    "above 1 MB at 120000h, beyond the segment: DS ES ok, FS GS SS ok\n"
     "both places keep their bytes\n"
     "BIOS reports 27Fh KB\n"
     "done\n")
 
 PLAIN_EXPECTED = (
     "real mode\n"
-    "below 1 MB at offset 18000h: fault: an offset beyond the segment limit\n")
+    "below 1 MB at 20000h, beyond the segment: fault: an offset beyond the"
+    " segment limit\n")
 
 # No window: the VNC display waits for no viewer (timeout=0). The Debian
 # build of Bochs carries its debugger, which stops before the first
