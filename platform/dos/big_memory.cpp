@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "platform/dos/dos_calls.h"
 #include "platform/dos/flat_mode.h"
 
 extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dso);
@@ -178,12 +179,9 @@ void HookExit(void) {
   if (g_exit_hooked) return;
   g_exit_hooked = 1;
   __cxa_atexit(ReleaseAtExit, nullptr, nullptr);
-  // AH=25h: sets the vector AL to DS:DX. DOS puts the program's break
-  // vector back from its program segment prefix when the program ends.
-  asm volatile("int $0x21"
-               :
-               : "a"(0x2523), "d"(reinterpret_cast<uintptr_t>(big_memory_break_entry))
-               : "memory", "cc");
+  // DOS puts the program's break vector back from its program segment
+  // prefix when the program ends.
+  DosSetVector(0x23, big_memory_break_entry);
 }
 
 }  // namespace

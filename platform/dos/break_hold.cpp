@@ -12,14 +12,15 @@ volatile unsigned char g_break_seen;
 void BreakHandler(void);
 }
 
-// Entered from DOS with any DS: the flag is reached through CS, which the
-// vector made the program's own segment, as the tiny layout has DS = CS.
+// Entered from DOS with any DS: the flag lies in the data segment, which
+// begins __data_paragraph paragraphs after CS (see dos.ld).
 asm(".text\n"
     ".globl BreakHandler\n"
     "BreakHandler:\n"
     "  pushw %ds\n"
     "  pushw %ax\n"
     "  movw %cs, %ax\n"
+    "  addw $__data_paragraph, %ax\n"
     "  movw %ax, %ds\n"
     "  movb $1, g_break_seen\n"
     "  popw %ax\n"

@@ -140,13 +140,20 @@ int DosCommit(int handle) {
   return failed ? static_cast<int>(ax & 0xFFFF) : 0;
 }
 
+// AH=25h takes the vector as DS:DX; a handler lies in the code segment,
+// so DS is CS for the call.
 void DosSetVector(int number, void (*handler)(void)) {
   uint32_t offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handler));
   uint32_t ax;
-  asm volatile("int $0x21"
-               : "=a"(ax)
-               : "a"(0x2500 | (number & 0xFF)), "d"(offset & 0xFFFF)
-               : "memory", "cc");
+  asm volatile(
+      "pushw %%ds\n\t"
+      "pushw %%cs\n\t"
+      "popw %%ds\n\t"
+      "int $0x21\n\t"
+      "popw %%ds"
+      : "=a"(ax)
+      : "a"(0x2500 | (number & 0xFF)), "d"(offset & 0xFFFF)
+      : "memory", "cc");
 }
 
 int DosDeviceInformation(int handle) {

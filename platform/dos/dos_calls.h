@@ -34,7 +34,7 @@ int DosRename(const char* from, const char* to);
 int DosCommit(int handle);
 const int kDosInvalidFunction = 1;
 // AH=25h: points interrupt vector `number` at `handler` in the program's
-// segment.
+// code segment.
 void DosSetVector(int number, void (*handler)(void));
 // AX=4400h: the device information word of a handle (bit 7: a device,
 // not a file; then bit 1: the console's output); -1 on failure.
