@@ -6,7 +6,7 @@
 //   DOS    in flat real mode, one block beyond the program's 64 KB data segment
 //          (extended memory, or else conventional memory), with rooms of
 //          the Linux sizes and a PNG room as large as the block allows, at
-//          least 64 KB and at most 1 MB. None under a virtual-8086 monitor
+//          least 16 KB and at most 1 MB. None under a virtual-8086 monitor
 //          or short of memory: the small fixed rooms of the segment stay.
 #ifndef PLATFORM_LARGE_IMAGE_ROOMS_H
 #define PLATFORM_LARGE_IMAGE_ROOMS_H

@@ -81,23 +81,33 @@ COLOUR_PICTURE = (
 
 def foreign_icons():
     """Icons written by ImageMagick's convert and icoutils' icotool:
-    {file name: bytes}."""
+    {file name: bytes}. convert stores a 256x256 image PNG-compressed."""
     work = tempfile.mkdtemp(prefix="pixtak-foreign-")
     commands = []
-    convert_names = []
-    for side in (16, 24, 32, 48, 64, 128):
-        name = "c%d.png" % side
-        commands.append(COLOUR_PICTURE.format(w=side, h=side, name=name))
-        convert_names.append(name)
-    commands.append("convert %s CONVERT.ICO" % " ".join(convert_names))
+    for side in (16, 24, 32, 48, 64, 128, 256):
+        commands.append(COLOUR_PICTURE.format(w=side, h=side,
+                                              name="c%d.png" % side))
+    commands.append("convert c16.png c24.png c32.png c48.png c64.png"
+                    " c128.png c256.png CONVERT.ICO")
+    commands.append("convert c256.png c32.png c48.png PNGFIRST.ICO")
     for name, (w, h) in (("a.png", (16, 16)), ("b.png", (48, 48)),
                          ("d.png", (256, 256)), ("e.png", (20, 13))):
         commands.append(COLOUR_PICTURE.format(w=w, h=h, name=name))
     commands.append("icotool -c -b 32 -o ICOTOOL.ICO a.png b.png d.png e.png")
+    # Raw PNG entries of other colour types and depths.
+    commands += [
+        "convert c256.png PNG32:rgba.png",
+        "convert c256.png -alpha off PNG48:rgb16.png",
+        COLOUR_PICTURE.format(w=64, h=64, name="png:-") +
+        " | convert png:- -channel A -threshold 50% +channel -colors 200"
+        " -background black -alpha background PNG8:pal.png",
+        "convert c256.png -resize 48x48 -colorspace gray PNG:grey.png",
+        "icotool -c -o RAWPNG.ICO -r rgba.png -r rgb16.png -r pal.png"
+        " -r grey.png"]
     for command in commands:
         subprocess.run(command, shell=True, cwd=work, check=True)
     icons = {}
-    for name in ("CONVERT.ICO", "ICOTOOL.ICO"):
+    for name in ("CONVERT.ICO", "PNGFIRST.ICO", "ICOTOOL.ICO", "RAWPNG.ICO"):
         with open(os.path.join(work, name), "rb") as handle:
             icons[name] = handle.read()
     shutil.rmtree(work, ignore_errors=True)
