@@ -62,7 +62,7 @@ SIXTEEN_BIT_STRINGS = re.compile(
     r"\b(movs|stos|lods|scas|cmps)[bwl]?\s+%(ds|es):\(%(si|di)\)")
 
 # The programs whose rooms lie beyond the first 64 KB.
-BEYOND_SEGMENT = ["PNGDEC"]
+BEYOND_SEGMENT = ["PNGDEC", "PIXTAK", "PIXBENCH"]
 
 
 def test_string_addressing(exe_dir):

@@ -5,9 +5,9 @@
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
-cases (images of 16 to 64 pixels), and then one 256x256 image at 32 bits,
-until ten seconds of BIOS ticks have passed and reports the time per image
-for each. A benchmark, not a test: the exit code is 1 only when a run
+cases (images of 16 to 64 pixels), then one 256x256 image at 32 bits and
+one 256x256 PNG-compressed image, each until ten seconds of BIOS ticks have
+passed, and reports the time per image for each. A benchmark, not a test: the exit code is 1 only when a run
 itself fails.
 """
 
@@ -26,7 +26,8 @@ import icon_files  # noqa: E402
 import pixtak_dosbox  # noqa: E402
 
 RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
-        ("a 256x256 image at 32 bits", "BIG32.ICO")]
+        ("a 256x256 image at 32 bits", "BIG32.ICO"),
+        ("a 256x256 PNG-compressed image", "PNG256.ICO")]
 
 
 def main():
@@ -42,6 +43,9 @@ def main():
     with open(os.path.join(folder, "BIG32.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.true_colour_image(256, 256, 32, 21)]))
+    with open(os.path.join(folder, "PNG256.ICO"), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes(
+            [icon_files.png_image(256, 256, 22)]))
     shutil.copy(args.exe, os.path.join(folder, "PIXBENCH.EXE"))
     session = dosbox.Session(
         settings={"cpu": {"core": "normal",
