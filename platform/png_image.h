@@ -18,13 +18,14 @@
 //
 // One implementation per target, chosen by what the build links:
 //   platform/png/png_image_decode.cpp   Linux, over the system's PNG library
-//   platform/png/png_image_refuse.cpp   DOS today: refuses every PNG image,
-//                                       since the real-mode importer has no
-//                                       room for a 256x256 image
-//   platform/png/png_image_inflate.cpp  DOS with rooms beyond the segment:
-//                                       the decoder over zlib's inflate
+//   platform/png/png_image_refuse.cpp   a build without a decoder: refuses
+//                                       every PNG image (the host tests of
+//                                       the DOS build's small rooms)
+//   platform/png/png_image_inflate.cpp  DOS: the decoder over zlib's inflate
 //                                       (png_inflate.h), which gives the
-//                                       Linux one's results byte for byte
+//                                       Linux one's results byte for byte,
+//                                       in the work room that PIXTAK.EXE's
+//                                       large rooms hand over
 #ifndef PLATFORM_PNG_IMAGE_H
 #define PLATFORM_PNG_IMAGE_H
 

@@ -1,6 +1,5 @@
-// PNG-compressed icon images under DOS: refused. A 256x256 image needs
-// 256 KB of RGBA pixels alone, beyond what the real-mode importer holds,
-// so this build decodes none and the importer says so.
+// PNG-compressed icon images in a build without a decoder: refused, and the
+// importer says so. The host tests of the DOS build's small rooms link it.
 #include "platform/png_image.h"
 
 #include <cstring>
