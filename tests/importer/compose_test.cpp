@@ -137,7 +137,7 @@ TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
 TEST_F(ComposeTest, ErasingPutsBackTheBackgroundOfTheWholeScreen) {
   std::vector<uint8_t> background(640 * 480, 255);
   Shape(48, 40);
-  memset(image_->and_bytes, 0x00, sizeof image_->and_bytes);
+  memset(image_->and_bytes, 0x00, static_cast<size_t>(image_->and_room));
   for (int i = 0; i < 48 * 40; i++) image_->pixels[i] = 1;
   ComposeIcon(image_.get());
   ASSERT_EQ(At(63, 39), 0);  // the mask's fill bits reach x = 63
