@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-// The widest row the composition draws: every bit of a stored mask row.
-enum { kComposeRowRoom = 8 * PaddedRowBytes(kImageMaxSide, 1) };
+// The widest row the composition draws: every bit of a stored mask row of
+// the widest image any rooms take (the rooms are known only at run time).
+enum { kComposeRowRoom = 8 * PaddedRowBytes(kLargestImageSide, 1) };
 static_assert(static_cast<int>(kComposeRowRoom) <= static_cast<int>(kScreenWidth) &&
-                  static_cast<int>(kImageMaxSide) <= static_cast<int>(kScreenHeight),
+                  static_cast<int>(kLargestImageSide) <= static_cast<int>(kScreenHeight),
               "every composed row lies wholly on the screen");
 
 // One screen row of the image as a block of one row: read from the

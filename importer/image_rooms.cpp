@@ -31,6 +31,7 @@ void TakeFixedRooms(ImageRooms* rooms) {
 const ImageRooms* ImageRoomsOfRun(void) {
   if (!g_ready) {
     if (!TakeLargeImageRooms(&g_rooms)) TakeFixedRooms(&g_rooms);
+    if (g_rooms.max_side > kLargestImageSide) g_rooms.max_side = kLargestImageSide;
     g_ready = 1;
   }
   return &g_rooms;

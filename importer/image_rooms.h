@@ -34,9 +34,16 @@ enum {
   kPngDataRoom = MENVOX_PNG_DATA_ROOM
 };
 
+// The largest side any rooms take, the fixed ones of every target and the
+// large ones a platform gives: what buffers sized by a side must hold.
+enum { kLargestImageSide = 256 };
+static_assert(static_cast<int>(kImageMaxSide) <= static_cast<int>(kLargestImageSide),
+              "fixed rooms within the largest side");
+
 // The rooms of this run: the platform's large rooms when it gives them,
 // else the fixed arrays. Set up by the first call, the same for every
-// later one; never a null pointer.
+// later one; never a null pointer, and never a side above
+// kLargestImageSide.
 const ImageRooms* ImageRoomsOfRun(void);
 
 #endif
