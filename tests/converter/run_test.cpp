@@ -581,6 +581,13 @@ pid_t StartQuietDatconv() {
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, 1);
+    // In the sanitizer build, LeakSanitizer's check at exit runs in a task
+    // that shares the process's open files; killed at that moment, the run
+    // would leave that task holding the directory lock a little longer than
+    // the process lives. A killed run reports no leaks anyway.
+    std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+    options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     execl(DATCONV_BINARY, DATCONV_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
