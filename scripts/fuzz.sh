@@ -85,7 +85,7 @@ fuzz() {
 }
 
 # target                 corpus   dictionary    longest input
-fuzz reader_fuzz           icons    icon.dict     8192
+fuzz reader_fuzz           icons    icon.dict     32768
 fuzz reader_dos_rooms_fuzz icons    icon.dict     8192
 fuzz pixtak_fuzz           pixtak   icon.dict     8192
 fuzz pixtak_dos_rooms_fuzz pixtak   icon.dict     8192

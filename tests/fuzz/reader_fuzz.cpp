@@ -13,7 +13,7 @@
 // from the colours the image can have. A refused or failed image must say
 // why, and no run may leave a file open (the fuzzer checks the heap).
 #include "importer/fixed_palette.h"
-#include "importer/graphics_kit.h"
+#include "platform/graphics_kit.h"
 #include "importer/icon_compose.h"
 #include "importer/icon_file.h"
 #include "importer/icon_record.h"
