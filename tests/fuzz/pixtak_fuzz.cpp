@@ -12,7 +12,9 @@
 //                                 that cannot grow by more than
 //                                 (byte >> 4) * 64 bytes, as on a full
 //                                 disk, so that every append fails part
-//                                 way and must be undone
+//                                 way and must be undone; the fuzzer
+//                                 sees no coverage from the child, which
+//                                 the first import of the input gives it
 //
 // Beyond what the sanitizers catch: the result is 0 or 1, and 1 comes with
 // a message; the library keeps its earlier record byte for byte and stays
@@ -175,6 +177,10 @@ void CheckFullDiskImport(const Input& input, const Outcome& outcome) {
   }
 }
 
+// The full disk is a file size limit, which holds for every file of the
+// process: in the fuzzer's own process it would cut its logs and the file
+// of a finding short, so the import runs in a child, whose reports reach
+// the fuzzer through a pipe.
 void RunInChildOnFullDisk(const Input& input) {
   LayOutLibrary(true);
   int report[2];
