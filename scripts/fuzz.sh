@@ -4,7 +4,9 @@
 #   sh scripts/fuzz.sh SECONDS WORKERS   each target SECONDS long on WORKERS
 #                                        processes (libFuzzer's -fork)
 #   sh scripts/fuzz.sh merge             minimises the seed corpora in
-#                                        tests/fuzz/corpus (-merge=1)
+#                                        tests/fuzz/corpus (-merge=1); the
+#                                        PNG seeds stay whole, as the DOS
+#                                        tests decode every one of them
 #
 # Runs from any directory. The targets are built optimised with the
 # sanitizers and debug information (-O1 -g) in build-fuzz/; each starts from
@@ -47,23 +49,24 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 mkdir -p "$build/findings"
 merged=""
 
-# fuzz TARGET CORPUS DICTIONARY LONGEST_INPUT
+# fuzz TARGET CORPUS DICTIONARY LONGEST_INPUT (CORPUS within tests/fuzz)
 fuzz() {
   target="$build/tests/fuzz/$1"
-  corpus="$seeds/corpus/$2"
+  corpus="$seeds/$2"
   if [ "$mode" = merge ]; then
+    case "$2" in corpus/*) ;; *) return ;; esac
     # A corpus shared by two targets is minimised by the first.
     case " $merged " in *" $2 "*) return ;; esac
     merged="$merged $2"
-    mkdir "$work/$2.min"
-    "$target" -merge=1 -max_len="$4" "$work/$2.min" "$corpus" >"$work/$1.log" 2>&1 || {
+    mkdir "$work/min"
+    "$target" -merge=1 -max_len="$4" "$work/min" "$corpus" >"$work/$1.log" 2>&1 || {
       cat "$work/$1.log"
       exit 1
     }
     rm -f "$corpus"/*
-    cp "$work/$2.min"/* "$corpus"/
-    rm -rf "$work/$2.min"
-    echo "$1: $(ls "$corpus" | wc -l) seeds kept in tests/fuzz/corpus/$2"
+    cp "$work/min"/* "$corpus"/
+    rm -rf "$work/min"
+    echo "$1: $(ls "$corpus" | wc -l) seeds kept in tests/fuzz/$2"
     return
   fi
   rm -rf "$work/$1"
@@ -84,9 +87,10 @@ fuzz() {
   fi
 }
 
-# target                 corpus   dictionary    longest input
-fuzz reader_fuzz           icons    icon.dict     32768
-fuzz reader_dos_rooms_fuzz icons    icon.dict     8192
-fuzz pixtak_fuzz           pixtak   icon.dict     8192
-fuzz pixtak_dos_rooms_fuzz pixtak   icon.dict     8192
-fuzz datconv_fuzz          datconv  datconv.dict  68600
+# target                 corpus          dictionary    longest input
+fuzz reader_fuzz           corpus/icons    icon.dict     32768
+fuzz reader_dos_rooms_fuzz corpus/icons    icon.dict     8192
+fuzz pixtak_fuzz           corpus/pixtak   icon.dict     8192
+fuzz pixtak_dos_rooms_fuzz corpus/pixtak   icon.dict     8192
+fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
+fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
