@@ -1,0 +1,96 @@
+#!/bin/sh
+# Fuzzes every target in turn:
+#
+#   sh scripts/fuzz.sh SECONDS WORKERS   each target SECONDS long on WORKERS
+#                                        processes (libFuzzer's -fork)
+#   sh scripts/fuzz.sh merge             minimises the seed corpora in
+#                                        tests/fuzz/corpus (-merge=1); the
+#                                        PNG seeds stay whole, as the DOS
+#                                        tests decode every one of them
+#
+# Runs from any directory. The targets are built optimised with the
+# sanitizers and debug information (-O1 -g) in build-fuzz/; each starts from
+# a copy of its seed corpus, so the repository's corpus only changes by
+# "merge". Any crash, sanitizer report, broken check, timeout or running out
+# of memory fails the script; the input is kept in build-fuzz/findings/ and
+# replays with: build-fuzz/tests/fuzz/TARGET FILE. Each target ends with a
+# line of its figures: executions, executions per second, coverage.
+set -e
+usage="usage: fuzz.sh SECONDS WORKERS | fuzz.sh merge"
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+seeds="$root/tests/fuzz"
+# A hang fails the run well before the default of 20 minutes.
+timeout=${MENVOX_FUZZ_TIMEOUT:-10}
+
+if [ "$1" = merge ]; then
+  mode=merge
+else
+  mode=fuzz
+  seconds=${1:?$usage}
+  workers=${2:?$usage}
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 6 ] && jobs=6
+flags="-O1 -g -fsanitize=fuzzer-no-link"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= \
+  -DMENVOX_FUZZ=ON -DMENVOX_SANITIZE=ON -DMENVOX_SDL=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build "$build" -j "$jobs" --target fuzz_targets
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Every temporary file of the fuzzers and the tools goes in here.
+export TMPDIR="$work"
+# A smaller quarantine than the default 256 MB keeps several workers in
+# memory; freed blocks are still held long enough to catch late uses.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
+mkdir -p "$build/findings"
+merged=""
+
+# fuzz TARGET CORPUS DICTIONARY LONGEST_INPUT (CORPUS within tests/fuzz)
+fuzz() {
+  target="$build/tests/fuzz/$1"
+  corpus="$seeds/$2"
+  if [ "$mode" = merge ]; then
+    case "$2" in corpus/*) ;; *) return ;; esac
+    # A corpus shared by two targets is minimised by the first.
+    case " $merged " in *" $2 "*) return ;; esac
+    merged="$merged $2"
+    mkdir "$work/min"
+    "$target" -merge=1 -max_len="$4" "$work/min" "$corpus" >"$work/$1.log" 2>&1 || {
+      cat "$work/$1.log"
+      exit 1
+    }
+    rm -f "$corpus"/*
+    cp "$work/min"/* "$corpus"/
+    rm -rf "$work/min"
+    echo "$1: $(ls "$corpus" | wc -l) seeds kept in tests/fuzz/$2"
+    return
+  fi
+  rm -rf "$work/$1"
+  mkdir "$work/$1"
+  cp "$corpus"/* "$work/$1"/
+  log="$build/findings/$1.log"
+  status=0
+  "$target" -fork="$workers" -max_total_time="$seconds" -timeout="$timeout" \
+    -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -max_len="$4" \
+    -dict="$seeds/$3" -artifact_prefix="$build/findings/$1-" "$work/$1" \
+    >"$log" 2>&1 || status=$?
+  last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)
+  echo "$1: $last"
+  if [ "$status" -ne 0 ] || ! echo "$last" | grep -q 'oom/timeout/crash: 0/0/0'; then
+    tail -n 60 "$log"
+    echo "$1: FINDING (exit status $status), see $log" >&2
+    exit 1
+  fi
+}
+
+# target                 corpus          dictionary    longest input
+fuzz reader_fuzz           corpus/icons    icon.dict     32768
+fuzz reader_dos_rooms_fuzz corpus/icons    icon.dict     8192
+fuzz pixtak_fuzz           corpus/pixtak   icon.dict     8192
+fuzz pixtak_dos_rooms_fuzz corpus/pixtak   icon.dict     8192
+fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
+fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
