@@ -51,6 +51,15 @@ int DecodeRows(png_structp png, png_infop info, const PngImageInfo* expected,
 
   png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
   png_set_chunk_malloc_max(png, 1024 * 1024);
+  // The library takes a block of a text or other ancillary chunk's stated
+  // length before it reads the chunk, whatever the chunk malloc limit says
+  // (seen: 2 GB for a lying tEXt length). None of these chunks changes the
+  // pixels, so they are skipped unread: a lying length then simply runs
+  // past the end of the data.
+  static const png_byte kSkipped[] =
+      "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped,
+                              static_cast<int>(sizeof kSkipped / 5));
   png_read_info(png, info);
 
   png_set_expand(png);

@@ -169,6 +169,10 @@ int TakePalette(PngFormat* format, const uint8_t* bytes, uint32_t length) {
   int needed = format->colour_type == kColourPalette;
   if (length > 256 * 3 || length % 3 != 0) return needed ? kPngCorrupt : kPngOk;
   if (length == 0) return kPngCorrupt;
+  // A tRNS met before the palette is cancelled, as the system's library
+  // does; it still counts as seen, so a later one is ignored as a second.
+  // No stored sample (at most 16 bits) matches the value put in its place.
+  if (format->has_trns) format->trns[0] = 0xFFFFFFFFu;
   if (!needed) return kPngOk;
   int entries = static_cast<int>(length / 3);
   if (entries > (1 << format->depth)) entries = 1 << format->depth;

@@ -389,6 +389,22 @@ std::vector<DamageCase> Cases() {
                      return bytes;
                    },
                    kPngTruncated});
+  // A tRNS before the suggested palette of an RGB image is cancelled by it.
+  cases.push_back({"rgb_trns_before_plte", [] {
+                     return Rgb()
+                         .Chunk("tRNS", {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC})
+                         .Chunk("PLTE", Palette(2))
+                         .Idat(Deflate(Rgb().Rows(5, {0x34, 0x78, 0xBC})))
+                         .End()
+                         .bytes();
+                   },
+                   kPngOk});
+  // A text chunk whose length runs almost to 2 GB: skipped unread, so no
+  // block of that size is taken (the fuzzers' memory limit catches that).
+  cases.push_back({"text_chunk_claims_two_gigabytes", [] {
+                     return Rgb().ChunkOfLength("tEXt", Bytes(30, 'a'), 0x7E000025u).bytes();
+                   },
+                   kPngTruncated});
   cases.push_back({"idat_claims_more_than_a_megabyte", [] {
                      Bytes stream = RgbStream();
                      return Rgb().ChunkOfLength("IDAT", stream, 3u << 20).bytes();
