@@ -38,7 +38,7 @@ const int kDosInvalidFunction = 1;
 void DosSetVector(int number, void (*handler)(void));
 // AX=4400h: the device information word of a handle (bit 7: a device,
 // not a file; then bit 1: the console's output); -1 on failure.
-enum { kDosIsDevice = 0x80 };
+enum { kDosIsDevice = 0x80, kDosIsConsoleOutput = 0x02 };
 int DosDeviceInformation(int handle);
 
 // Drives count from 0 (A).

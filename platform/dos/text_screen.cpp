@@ -8,12 +8,11 @@
 namespace {
 
 const int kStandardOutput = 1;
-const int kIsDevice = 0x80;
-const int kIsConsoleOutput = 0x02;
 
 }  // namespace
 
 int TextModeLosesOutput(void) {
   int info = DosDeviceInformation(kStandardOutput);
-  return info >= 0 && (info & kIsDevice) != 0 && (info & kIsConsoleOutput) != 0;
+  return info >= 0 && (info & kDosIsDevice) != 0 &&
+         (info & kDosIsConsoleOutput) != 0;
 }

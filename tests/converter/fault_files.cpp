@@ -69,9 +69,9 @@ void PauseAfterRename(int call) {
 }
 
 void ReplaceAfterRename(int call) {
-  const char* spec = getenv("DATCONV_TEST_REPLACE");
-  if (spec == nullptr || atoi(spec) != call || strchr(spec, ':') == nullptr) return;
-  std::string name = strchr(spec, ':') + 1;
+  const char* setting = getenv("DATCONV_TEST_REPLACE");
+  if (setting == nullptr || atoi(setting) != call || strchr(setting, ':') == nullptr) return;
+  std::string name = strchr(setting, ':') + 1;
   std::string other = name + ".fremd";
   FILE* file = fopen(other.c_str(), "wb");
   if (file == nullptr) return;
