@@ -29,19 +29,31 @@ static int16_t ComposedRowWidth(const IconImage* image) {
 // Stored row r (rows are stored bottom up) combined into the row block by
 // the drawing modes the icon format asks for: each clear mask bit ANDs 0
 // into its pixel, then each pixel of the image is XORed in. A mask byte
-// with every bit set leaves its eight pixels as they are.
+// with every bit set leaves its eight pixels as they are, one with none
+// set clears them; any other ANDs each pixel with 0 or with all ones by
+// its bit, with no branch on a bit, since such bytes mix bits unforeseeably.
 static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
-  const uint8_t* mask = image->and_bytes + static_cast<int32_t>(r) * image->and_row_bytes;
+  int32_t mask_bytes = image->and_row_bytes;
+  const uint8_t* mask = image->and_bytes + static_cast<int32_t>(r) * mask_bytes;
   uint8_t* out = row;
-  for (int16_t i = 0; i < image->and_row_bytes; i++, out += 8) {
-    uint8_t bits = mask[i];
+  for (int32_t i = 0; i < mask_bytes; i++, out += 8) {
+    unsigned bits = mask[i];
     if (bits == 0xFF) continue;
+    if (bits == 0) {
+      memset(out, 0, 8);
+      continue;
+    }
     for (int bit = 0; bit < 8; bit++) {
-      if (((bits << bit) & 0x80) == 0) out[bit] = CombinePixel(kModeAnd, out[bit], 0);
+      uint8_t keep = static_cast<uint8_t>(0u - ((bits >> (7 - bit)) & 1u));
+      out[bit] = CombinePixel(kModeAnd, out[bit], keep);
     }
   }
-  const uint16_t* pixels = image->pixels + static_cast<int32_t>(r) * image->width;
-  for (int16_t x = 0; x < image->width; x++) {
+  // The width and both rows are held in locals: stores into the row could
+  // otherwise alias the image's fields and force them to be read again at
+  // every pixel.
+  int32_t width = image->width;
+  const uint16_t* pixels = image->pixels + static_cast<int32_t>(r) * width;
+  for (int32_t x = 0; x < width; x++) {
     row[x] = CombinePixel(kModeXor, row[x], static_cast<uint8_t>(pixels[x] & 0xFF));
   }
 }

@@ -20,24 +20,60 @@ int PixelsFit(int32_t width, int32_t height, int32_t room) {
   return SizePositive(width, height) && FitsRoom(height, width, room);
 }
 
-uint8_t ReducePixel(const uint8_t* pixel, int32_t bits_per_pixel) {
-  if (bits_per_pixel == 16)
-    return ReduceRgb555(static_cast<uint16_t>(pixel[0] | (pixel[1] << 8)));
+// One stored pixel of 16, 24 or 32 bits. The depth is a template argument,
+// so that each depth gets its own loop without a test per pixel.
+template <int32_t kBits>
+uint8_t ReduceStoredPixel(const uint8_t* pixel) {
+  if (kBits == 16) return ReduceRgb555(static_cast<uint16_t>(pixel[0] | (pixel[1] << 8)));
   return ReduceRgb(pixel[2], pixel[1], pixel[0]);
 }
 
-// The fill bits past the width are transparent, so drawing a whole stored
-// mask row changes no pixel beside the image.
-void StartMaskRow(uint8_t* row, int32_t row_bytes) {
-  for (int32_t i = 0; i < row_bytes; ++i) row[i] = 0xFF;
+template <int32_t kBits>
+void ReduceStoredRows(const uint8_t* xor_bytes, int32_t row_bytes, int32_t width,
+                      int32_t height, uint16_t* pixels) {
+  for (int32_t r = 0; r < height; ++r) {
+    const uint8_t* pixel = xor_bytes + r * row_bytes;
+    uint16_t* out = pixels + r * width;
+    for (int32_t x = 0; x < width; ++x, pixel += kBits / 8) out[x] = ReduceStoredPixel<kBits>(pixel);
+  }
 }
 
-void SetMaskBit(uint8_t* row, int32_t x, int transparent) {
-  uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-  if (transparent)
-    row[x / 8] = static_cast<uint8_t>(row[x / 8] | bit);
-  else
-    row[x / 8] = static_cast<uint8_t>(row[x / 8] & ~bit);
+// The mask bit of the pixel at x of a row of width pixels of four bytes
+// each, alpha last: set (transparent) for alpha below kAlphaOpaqueFrom and
+// for the fill bits past the width, so that drawing a whole stored mask row
+// changes no pixel beside the image.
+unsigned AlphaMaskBit(const uint8_t* row, int32_t width, int32_t x) {
+  return x >= width || row[x * 4 + 3] < kAlphaOpaqueFrom;
+}
+
+// One such row in two passes: a transparent pixel gets index 0 and any
+// other keeps its index, or, with kReduce, gets the reduction of its first
+// three bytes as red, green and blue; then the mask row, eight alpha bytes
+// to a mask byte. Neither pass branches on a pixel (the alpha of true-colour
+// images changes far too often to be guessed), and the first is a plain
+// map from pixel to index that the compiler can do several pixels at once.
+template <int kReduce>
+void AlphaRow(const uint8_t* row, int32_t width, uint16_t* out, uint8_t* mask_row,
+              int32_t mask_row_bytes) {
+  for (int32_t x = 0; x < width; ++x) {
+    const uint8_t* pixel = row + x * 4;
+    // All ones for an opaque pixel, 0 for a transparent one.
+    uint16_t keep = static_cast<uint16_t>(0u - (pixel[3] >= kAlphaOpaqueFrom));
+    uint16_t index = kReduce ? ReduceRgb(pixel[0], pixel[1], pixel[2]) : out[x];
+    out[x] = static_cast<uint16_t>(index & keep);
+  }
+  int32_t whole = width / 8;
+  for (int32_t i = 0; i < whole; ++i) {
+    const uint8_t* alpha = row + i * 32 + 3;
+    unsigned bits = 0;
+    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | (alpha[bit * 4] < kAlphaOpaqueFrom);
+    mask_row[i] = static_cast<uint8_t>(bits);
+  }
+  for (int32_t i = whole; i < mask_row_bytes; ++i) {
+    unsigned bits = 0;
+    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | AlphaMaskBit(row, width, i * 8 + bit);
+    mask_row[i] = static_cast<uint8_t>(bits);
+  }
 }
 
 }  // namespace
@@ -60,12 +96,12 @@ int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
     return 0;
   int32_t row_bytes = PaddedRowBytes(width, bits_per_pixel);
   if (!FitsRoom(height, row_bytes, xor_count)) return 0;
-  int32_t pixel_bytes = bits_per_pixel / 8;
-  for (int32_t r = 0; r < height; ++r) {
-    const uint8_t* row = xor_bytes + r * row_bytes;
-    uint16_t* out = pixels + r * width;
-    for (int32_t x = 0; x < width; ++x) out[x] = ReducePixel(row + x * pixel_bytes, bits_per_pixel);
-  }
+  if (bits_per_pixel == 16)
+    ReduceStoredRows<16>(xor_bytes, row_bytes, width, height, pixels);
+  else if (bits_per_pixel == 24)
+    ReduceStoredRows<24>(xor_bytes, row_bytes, width, height, pixels);
+  else
+    ReduceStoredRows<32>(xor_bytes, row_bytes, width, height, pixels);
   return 1;
 }
 
@@ -94,12 +130,7 @@ int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
     const uint8_t* row = xor_bytes + r * row_bytes;
     uint8_t* mask_row = mask + r * mask_row_bytes;
     uint16_t* out = pixels + r * width;
-    StartMaskRow(mask_row, mask_row_bytes);
-    for (int32_t x = 0; x < width; ++x) {
-      int transparent = row[x * 4 + 3] < kAlphaOpaqueFrom;
-      SetMaskBit(mask_row, x, transparent);
-      if (transparent) out[x] = 0;
-    }
+    AlphaRow<0>(row, width, out, mask_row, mask_row_bytes);
   }
   return 1;
 }
@@ -116,13 +147,7 @@ int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
     const uint8_t* row = rgba + (height - 1 - r) * width * 4;
     uint8_t* mask_row = mask + r * mask_row_bytes;
     uint16_t* out = pixels + r * width;
-    StartMaskRow(mask_row, mask_row_bytes);
-    for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* pixel = row + x * 4;
-      int transparent = pixel[3] < kAlphaOpaqueFrom;
-      SetMaskBit(mask_row, x, transparent);
-      out[x] = transparent ? 0 : ReduceRgb(pixel[0], pixel[1], pixel[2]);
-    }
+    AlphaRow<1>(row, width, out, mask_row, mask_row_bytes);
   }
   return 1;
 }

@@ -29,10 +29,9 @@ int AppendOpen(const char* path, long* length) {
   return fd;
 }
 
-// A cut back leaves the descriptor's offset where the write ended, past
-// the new end: every write seeks to the end first, so that no hole is made.
+// The descriptor's offset is the file's end from the open on: the open
+// seeks there, a write moves it along, and a cut back puts it back.
 int AppendWrite(int handle, const void* data, size_t count) {
-  if (lseek(handle, 0, SEEK_END) < 0) return -1;
   const unsigned char* at = static_cast<const unsigned char*>(data);
   while (count > 0) {
     ssize_t written = write(handle, at, count);
@@ -46,7 +45,10 @@ int AppendWrite(int handle, const void* data, size_t count) {
 
 int AppendCutBack(int handle, long length) {
   if (length < 0) return -1;
-  return ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : -1;
+  // Left where the write ended, the offset would make the next write
+  // leave a hole before it.
+  if (ftruncate(handle, static_cast<off_t>(length)) != 0) return -1;
+  return lseek(handle, static_cast<off_t>(length), SEEK_SET) < 0 ? -1 : 0;
 }
 
 int AppendClose(int handle) { return close(handle) == 0 ? 0 : -1; }

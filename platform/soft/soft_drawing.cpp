@@ -53,18 +53,41 @@ void DrawSpanPixels(int16_t mode, long x, long y, const uint8_t* pixels, long co
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
 
+// The eight pixels of each of the 256 glyph rows in two colours, made when
+// the colours change: the question screen draws nearly all its lines in
+// the same two, so a line costs one 8-byte copy per glyph row.
+struct GlyphRowTable {
+  uint8_t foreground;
+  uint8_t background;
+  int made;
+  uint8_t pixels[256][kGlyphWidth];
+};
+
+GlyphRowTable g_glyph_rows;
+
+const GlyphRowTable* GlyphRowsIn(uint8_t foreground, uint8_t background) {
+  GlyphRowTable* table = &g_glyph_rows;
+  if (table->made && table->foreground == foreground && table->background == background)
+    return table;
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < kGlyphWidth; ++x)
+      table->pixels[bits][x] = ((bits << x) & 0x80) ? foreground : background;
+  }
+  table->foreground = foreground;
+  table->background = background;
+  table->made = 1;
+  return table;
+}
+
 // Text in mode set whose cells all lie across the screen: each glyph row
-// of each cell straight into the frame as two words.
+// of each cell straight into the frame, one screen row after the other.
 void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
-                   int row_end, const uint32_t patterns[16]) {
+                   int row_end, const GlyphRowTable* table) {
   SoftScreen* screen = SoftScreenState();
-  for (long i = 0; i < cells; ++i) {
-    const uint8_t* glyph = kFont8x14[(unsigned char)text[i]];
-    for (int row = row_first; row < row_end; ++row) {
-      uint8_t* out = &screen->pixels[y + row][x + kGlyphWidth * i];
-      memcpy(out, &patterns[glyph[row] >> 4], 4);
-      memcpy(out + 4, &patterns[glyph[row] & 0x0F], 4);
-    }
+  for (int row = row_first; row < row_end; ++row) {
+    uint8_t* out = &screen->pixels[y + row][x];
+    for (long i = 0; i < cells; ++i, out += kGlyphWidth)
+      memcpy(out, table->pixels[kFont8x14[(unsigned char)text[i]][row]], kGlyphWidth);
   }
 }
 
@@ -116,15 +139,16 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
   long first, end;
   if (mode == kModeNone || !VisibleTextCells(text, x, &first, &end)) return;
-  uint32_t patterns[16];
-  MakeGlyphPatterns(foreground, background, patterns);
   long cells_x = (long)x + first * kGlyphWidth;
   int row_first, row_end;
   if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
   if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
-    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end,
+                  GlyphRowsIn(foreground, background));
     return;
   }
+  uint32_t patterns[16];
+  MakeGlyphPatterns(foreground, background, patterns);
   for (int row = row_first; row < row_end; ++row) {
     ComposeTextRow(text, first, end, row, patterns, g_text_row);
     DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,

@@ -164,4 +164,38 @@ TEST_F(LinuxFiles, OnlyARegularFileOpensForReading) {
   }
 }
 
+// Small files are served from memory and large ones from the disk; both
+// must seek as the disk does, for the reader of the icon file relies on a
+// failed seek leaving the place where it was.
+TEST_F(LinuxFiles, ARegularFileSeeksAsOnDisk) {
+  for (long length : {6L, 9L * 1024 * 1024}) {
+    SCOPED_TRACE(length);
+    Write("file", "head");
+    ASSERT_EQ(truncate(Path("file").c_str(), length - 2), 0);
+    {
+      FILE* end = fopen(Path("file").c_str(), "ab");
+      ASSERT_NE(end, nullptr);
+      fputs("ft", end);
+      fclose(end);
+    }
+    FILE* file = OpenRegularFile(Path("file").c_str());
+    ASSERT_NE(file, nullptr);
+    char bytes[5] = {};
+    ASSERT_EQ(fseek(file, -2, SEEK_END), 0);
+    EXPECT_EQ(fread(bytes, 1, 4, file), 2u);
+    EXPECT_STREQ(bytes, "ft");
+    EXPECT_EQ(ftell(file), length);
+    EXPECT_NE(fseek(file, -1, SEEK_SET), 0);
+    ASSERT_EQ(fseek(file, 1, SEEK_SET), 0);
+    EXPECT_NE(fseek(file, -2, SEEK_CUR), 0);
+    EXPECT_EQ(ftell(file), 1);
+    EXPECT_EQ(fread(bytes, 1, 3, file), 3u);
+    EXPECT_EQ(std::string(bytes, 3), "ead");
+    ASSERT_EQ(fseek(file, 0x7FFFFFFFL, SEEK_SET), 0);
+    EXPECT_EQ(ftell(file), 0x7FFFFFFFL);
+    EXPECT_EQ(fread(bytes, 1, 1, file), 0u);
+    fclose(file);
+  }
+}
+
 }  // namespace
