@@ -318,13 +318,21 @@ int FinishImageStream(ImageStream* stream, uint8_t* scratch) {
   return FinishCriticalChunk(&stream->reader);
 }
 
-uint8_t Paeth(uint8_t left, uint8_t up, uint8_t up_left) {
-  int estimate = left + up - up_left;
-  int to_left = estimate > left ? estimate - left : left - estimate;
-  int to_up = estimate > up ? estimate - up : up - estimate;
-  int to_up_left = estimate > up_left ? estimate - up_left : up_left - estimate;
-  if (to_left <= to_up && to_left <= to_up_left) return left;
-  return to_up <= to_up_left ? up : up_left;
+// The predictor of filter 4: of left, up and up-left the one nearest to
+// left + up - up_left, ties going in that order. The three distances are
+// |up - up_left|, |left - up_left| and |left + up - 2 up_left|, and the
+// choice is made with selections, not jumps: which one wins changes from
+// byte to byte in a way no branch predictor guesses.
+inline uint8_t Paeth(int left, int up, int up_left) {
+  int to_left = up - up_left;
+  int to_up = left - up_left;
+  int to_up_left = to_left + to_up;
+  to_left = to_left < 0 ? -to_left : to_left;
+  to_up = to_up < 0 ? -to_up : to_up;
+  to_up_left = to_up_left < 0 ? -to_up_left : to_up_left;
+  int nearer = to_up <= to_up_left ? up : up_left;
+  int nearest = to_left <= to_up && to_left <= to_up_left ? left : nearer;
+  return static_cast<uint8_t>(nearest);
 }
 
 // Undoes the row's filter; row and previous hold count bytes, previous all

@@ -84,10 +84,12 @@ const GlyphRowTable* GlyphRowsIn(uint8_t foreground, uint8_t background) {
 void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
                    int row_end, const GlyphRowTable* table) {
   SoftScreen* screen = SoftScreenState();
+  const uint8_t* glyphs[kTextLimit];
+  for (long i = 0; i < cells; ++i) glyphs[i] = kFont8x14[(unsigned char)text[i]];
   for (int row = row_first; row < row_end; ++row) {
     uint8_t* out = &screen->pixels[y + row][x];
     for (long i = 0; i < cells; ++i, out += kGlyphWidth)
-      memcpy(out, table->pixels[kFont8x14[(unsigned char)text[i]][row]], kGlyphWidth);
+      memcpy(out, table->pixels[glyphs[i][row]], kGlyphWidth);
   }
 }
 

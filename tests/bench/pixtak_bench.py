@@ -5,7 +5,9 @@
 
 The icons, one image each so that every figure is the turn of one image:
 32x32 at 4 and at 8 bits (the shell's own size), 256x256 at 32 bits with
-alpha, and a 256x256 PNG-compressed image. pixtak_bench prints the median
+alpha, and two 256x256 PNG-compressed images: one drawn as icons are
+(about 10 KB), and one of the bitmap's pattern, which hardly compresses
+(180 KB), as the worst case of the decoding. pixtak_bench prints the median
 time per image of each, then the time per image of one round over all.
 A benchmark, not a test: the exit code is that of pixtak_bench.
 """
@@ -15,12 +17,52 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "dos", "pixtak"))
 
 import icon_files  # noqa: E402
+
+
+def _paeth(left, up, up_left):
+    estimate = left + up - up_left
+    to_left, to_up, to_up_left = abs(estimate - left), abs(estimate - up), abs(estimate - up_left)
+    if to_left <= to_up and to_left <= to_up_left:
+        return left
+    return up if to_up <= to_up_left else up_left
+
+
+def art_png_image(side):
+    """A PNG-compressed entry drawn as icons are: a shaded disc with a soft
+    edge on a transparent ground, every row Paeth-filtered as image editors
+    save them; it compresses as such icons do (about 10 KB at 256x256)."""
+    centre, radius = (side - 1) / 2.0, side * 0.45
+    rows = []
+    for y in range(side):
+        row = bytearray()
+        for x in range(side):
+            distance = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
+            alpha = max(0, min(255, int((radius - distance) * 64)))
+            light = max(0, min(255, int(255 - distance * 180 / side - (x + y) * 40 / side)))
+            row += bytes((light, light // 2 + 60, 255 - light // 3, alpha))
+        rows.append(row)
+    raw = bytearray()
+    previous = bytearray(side * 4)
+    for row in rows:
+        raw.append(4)
+        for i, value in enumerate(row):
+            left = row[i - 4] if i >= 4 else 0
+            up_left = previous[i - 4] if i >= 4 else 0
+            raw.append((value - _paeth(left, previous[i], up_left)) & 0xFF)
+        previous = row
+    body = (b"\x89PNG\r\n\x1a\n"
+            + icon_files._png_chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0))
+            + icon_files._png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + icon_files._png_chunk(b"IEND", b""))
+    return (side, side, 32, None, body, None)
 
 
 def main():
@@ -33,7 +75,8 @@ def main():
         ("32x32-4bit.ico", icon_files.pattern_image(32, 32, 4, 1)),
         ("32x32-8bit.ico", icon_files.pattern_image(32, 32, 8, 2)),
         ("256x256-32bit.ico", icon_files.true_colour_image(256, 256, 32, 3)),
-        ("256x256-png.ico", icon_files.png_image(256, 256, 4)),
+        ("256x256-png-art.ico", art_png_image(256)),
+        ("256x256-png-noise.ico", icon_files.png_image(256, 256, 4)),
     ]
     for name, image in icons:
         with open(os.path.join(folder, name), "wb") as handle:
