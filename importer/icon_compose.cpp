@@ -22,7 +22,7 @@ static_assert(static_cast<int>(kComposeRowRoom) <= static_cast<int>(kScreenWidth
 // screen, combined here, put back in one piece.
 static uint8_t g_row_block[kBlockHeaderBytes + kComposeRowRoom];
 
-static int16_t ComposedRowWidth(const IconImage* image) {
+int16_t ComposedWidth(const IconImage* image) {
   return static_cast<int16_t>(8 * image->and_row_bytes);
 }
 
@@ -59,7 +59,7 @@ static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
 }
 
 void ComposeIcon(const IconImage* image) {
-  int16_t right = static_cast<int16_t>(ComposedRowWidth(image) - 1);
+  int16_t right = static_cast<int16_t>(ComposedWidth(image) - 1);
   for (int16_t r = 0; r < image->height; r++) {
     int16_t y = static_cast<int16_t>(image->height - 1 - r);
     if (!GetBlock(0, y, right, y, g_row_block)) continue;
@@ -69,7 +69,7 @@ void ComposeIcon(const IconImage* image) {
 }
 
 void EraseComposition(const IconImage* image) {
-  int16_t width = ComposedRowWidth(image);
+  int16_t width = ComposedWidth(image);
   if (width <= 0) return;
   WriteBlockSize(g_row_block, width, 1);
   memset(g_row_block + kBlockHeaderBytes, kBackground, static_cast<size_t>(width));

@@ -20,6 +20,9 @@
 // Draws the current image (mask, then pixels) with its bottom row at
 // y = height - 1.
 void ComposeIcon(const IconImage* image);
+// The width of what ComposeIcon draws, from x = 0: every bit of a stored
+// mask row; its height is the image's.
+int16_t ComposedWidth(const IconImage* image);
 
 // Puts the background back on every pixel ComposeIcon drew for image: on a
 // screen that was all background before, it is all background again.

@@ -1,16 +1,92 @@
 #include "importer/icon_question.h"
 
 #include "importer/fixed_palette.h"
+#include "importer/icon_compose.h"
 #include "importer/icon_library.h"
 #include "platform/console.h"
 #include "platform/graphics_kit.h"
 
 #include <cstdio>
+#include <cstring>
 
 enum { kLineRoom = 96, kInk = 0 };
 
+// The lines of the question screen last drawn, in the order they are
+// drawn (each call site draws at its own place), so that the next image's
+// screen draws only the lines that differ and those the composition
+// covered. The longest line the formats give is 73 characters; a longer one
+// is never taken for unchanged.
+enum { kLineCount = 21, kKeptLineRoom = 80, kCellWidth = 8 };
+struct ShownLine {
+  int16_t length;
+  uint8_t foreground, background;
+  char text[kKeptLineRoom];
+};
+static ShownLine g_shown[kLineCount];
+static int16_t g_shown_count;
+// Nonzero while the screen shows the last question screen, but for the
+// composition's area, which the import has put back to the background.
+static int g_screen_shown;
+// That area of the current image: the first g_covered_width columns of the
+// first g_covered_height rows.
+static int16_t g_covered_width, g_covered_height;
+
+// As many spaces as a kept line can have characters: a line's end, drawn
+// in the background on both sides of its glyphs, erases a longer old one.
+static const char kBlanks[] =
+    "                                                                                ";
+static_assert(sizeof kBlanks == kKeptLineRoom + 1, "a blank for every kept character");
+
+static int MeetsCoveredArea(int16_t x, int16_t y) {
+  return x < g_covered_width && y < g_covered_height;
+}
+
+static int StillShown(const ShownLine* shown, uint8_t foreground, uint8_t background,
+                      const char* text, int16_t length, int16_t x, int16_t y) {
+  return shown->length == length && length < kKeptLineRoom &&
+         shown->foreground == foreground && shown->background == background &&
+         memcmp(shown->text, text, static_cast<size_t>(length)) == 0 && !MeetsCoveredArea(x, y);
+}
+
+// The cells of the old line beyond the new one's end, back to the
+// background.
+static void EraseRestOf(const ShownLine* shown, int16_t length, int16_t x, int16_t y) {
+  int16_t count = static_cast<int16_t>(shown->length - length);
+  int16_t at = static_cast<int16_t>(x + length * kCellWidth);
+  while (count > 0) {
+    int16_t part = count < kKeptLineRoom ? count : static_cast<int16_t>(kKeptLineRoom);
+    DrawText(kModeSet, kBackground, kBackground, kBlanks + (kKeptLineRoom - part), at, y);
+    count = static_cast<int16_t>(count - part);
+    at = static_cast<int16_t>(at + part * kCellWidth);
+  }
+}
+
+static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
+                     const char* text, int16_t length) {
+  shown->length = length;
+  shown->foreground = foreground;
+  shown->background = background;
+  if (length < kKeptLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
+}
+
+static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,
+                     int16_t y) {
+  int16_t length = static_cast<int16_t>(strlen(text));
+  if (g_shown_count >= kLineCount) {  // beyond the table: this screen is not kept
+    g_shown_count = kLineCount + 1;
+    DrawText(kModeSet, foreground, background, text, x, y);
+    return;
+  }
+  ShownLine* shown = &g_shown[g_shown_count++];
+  int was_shown = g_screen_shown;
+  if (was_shown && StillShown(shown, foreground, background, text, length, x, y)) return;
+  DrawText(kModeSet, foreground, background, text, x, y);
+  if (was_shown) EraseRestOf(shown, length, x, y);
+  KeepLine(shown, foreground, background, text, length);
+}
+
 static void DrawLine(const char* text, int16_t x, int16_t y) {
-  DrawText(kModeSet, kInk, kBackground, text, x, y);
+  ShowLine(kInk, kBackground, text, x, y);
 }
 
 static void DrawEntryLines(const ICONDIR* dir, const ICONDIRENTRY* entry) {
@@ -74,9 +150,9 @@ static void DrawReadLines(const IconImage* image) {
   DrawLine(line, 400, 10);
   // The colours swap while more of the file follows, so it catches the eye.
   if (image->read_position == image->file_size) {
-    DrawText(kModeSet, kInk, kBackground, "End-Of-File reached.", 400, 25);
+    ShowLine(kInk, kBackground, "End-Of-File reached.", 400, 25);
   } else {
-    DrawText(kModeSet, kBackground, kInk, "End-Of-File not yet reached.", 400, 25);
+    ShowLine(kBackground, kInk, "End-Of-File not yet reached.", 400, 25);
   }
 }
 
@@ -86,13 +162,23 @@ static int ReadAnswer(void) {
   return ConsoleReadChar();
 }
 
+void ForgetQuestionScreen(void) { g_screen_shown = 0; }
+
+int QuestionScreenShown(void) { return g_screen_shown; }
+
 int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
+  g_covered_width = ComposedWidth(image);
+  g_covered_height = image->height;
+  g_shown_count = 0;
   PutBlock(kModeSet, 304, 304, record);
   DrawBox(kModeSet, kInk, 302, 302, 337, 337);
   DrawEntryLines(dir, &image->entry);
   DrawInfoLines(&image->info, image->png);
   DrawReadLines(image);
   DrawLine("Add this icon to the library? (Y/N)", 190, 350);
+  // Every screen draws the same kLineCount lines, so no line of the last
+  // one can be left over.
+  g_screen_shown = g_shown_count == kLineCount;
   int answer = ReadAnswer();
   if (answer == 'Y' || answer == 'y') return AppendIconRecord(record);
   return 1;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// Imports every image of the icon file at path: for each one the screen is
-// filled, the image read, reduced, composed, captured and inspected, and
-// appended to "iconlib.xx" when the user says yes. 0 when every image has
+// Imports every image of the icon file at path: for each one the image is
+// read, reduced, composed, captured and inspected, and appended to
+// "iconlib.xx" when the user says yes. Each screen is the one that filling
+// the screen first would give; only the first image's turn fills it, the
+// others draw what differs from the screen before. 0 when every image has
 // been offered; 1 after the first failure, whose message is on standard
 // output. Runs in the 640x480 mode and leaves the screen in it.
 int16_t ImportIconFile(const char* path);

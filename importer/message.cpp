@@ -13,7 +13,13 @@ const char* g_text;
 const char* g_value;
 long g_numbers[2];
 
+// What runs before the next message; cleared before it runs.
+void (*g_prepare)(void);
+
 void Keep(MessageKind kind, const char* text, const char* value, long first, long second) {
+  void (*prepare)(void) = g_prepare;
+  g_prepare = 0;
+  if (prepare != 0) prepare();
   g_kind = kind;
   g_text = text;
   g_value = value;
@@ -53,6 +59,8 @@ void WriteMessageWithNumbers(const char* text, long first, long second) {
   Keep(kWithNumbers, text, NULL, first, second);
   WriteKept();
 }
+
+void CallBeforeNextMessage(void (*prepare)(void)) { g_prepare = prepare; }
 
 void WriteLastMessageAgain(void) {
   if (g_text == NULL) return;

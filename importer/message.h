@@ -18,5 +18,9 @@ void WriteMessageWithNumbers(const char* text, long first, long second);
 // the whole run (the texts are literals, the one value the command line's
 // path).
 void WriteLastMessageAgain(void);
+// prepare runs once, just before the next message is written (not before
+// WriteLastMessageAgain), to make the screen the one the message belongs
+// on; 0 calls nothing.
+void CallBeforeNextMessage(void (*prepare)(void));
 
 #endif

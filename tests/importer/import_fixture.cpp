@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 void TempDirTest::SetUp() {
   char cwd[PATH_MAX];
@@ -34,7 +35,7 @@ void TempDirTest::TearDown() {
 }
 
 int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
-              std::string* out) {
+              std::string* out, std::function<void()> look) {
   std::vector<std::vector<char>> storage;
   std::vector<char*> argv;
   for (const std::string& a : args) {
@@ -45,6 +46,7 @@ int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
   argv.push_back(nullptr);
   ScriptedConsoleLoadBytes(reinterpret_cast<const unsigned char*>(keys.data()),
                            keys.size());
+  ScriptedConsoleBeforeEachRead(std::move(look));
   ::testing::internal::CaptureStdout();
   int result = PixtakEntry(static_cast<int>(args.size()), argv.data());
   *out = ::testing::internal::GetCapturedStdout();

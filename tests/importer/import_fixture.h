@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,15 @@ class TempDirTest : public ::testing::Test {
 
 // Runs PixtakEntry with the arguments, the keys scripted and the display
 // available; returns its result and stores its standard output in *out.
+// look, when given, runs before each key is read.
 int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
-              std::string* out);
+              std::string* out, std::function<void()> look = {});
 
-// The pixel of the software screen at (x, y).
 // Zeroes the image and points it at the run's rooms, zeroed as well, as
 // for an image built by hand.
 void ClearImage(IconImage* image);
 
+// The pixel of the software screen at (x, y).
 uint8_t ScreenAt(int x, int y);
 
 // Whether the cells of text drawn at (x, y) in these colours are on the

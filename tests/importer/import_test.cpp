@@ -1,3 +1,5 @@
+#include "importer/icon_question.h"
+#include "platform/graphics_kit.h"
 #include "importer/icon_record.h"
 #include "importer/message.h"
 #include "platform/soft_screen.h"
@@ -251,6 +253,57 @@ TEST_F(ImportTest, BytesAfterTheImageSwapTheEndOfFileLineColours) {
   EXPECT_TRUE(TextShownAt(
       "Type of compression: -2147483648   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)", 10, 190, 0,
       255));
+}
+
+// Every frame the user sees, at each wait for a key, as the software
+// screen holds it.
+std::vector<std::vector<uint8_t>> FramesOf(const std::vector<uint8_t>& icon,
+                                           const std::string& keys, bool fill_each_image) {
+  EXPECT_TRUE(WriteFileBytes("test.ico", icon));
+  std::vector<std::vector<uint8_t>> frames;
+  std::string out;
+  RunPixtak({"pixtak", "test.ico"}, keys, &out, [&]() {
+    const uint8_t* pixels = &SoftScreenState()->pixels[0][0];
+    frames.emplace_back(pixels, pixels + kScreenWidth * kScreenHeight);
+    // Forgotten, the last screen is filled over before the next image.
+    if (fill_each_image) ForgetQuestionScreen();
+  });
+  return frames;
+}
+
+// The images after a file's first draw only what differs from the screen
+// before; each frame must still be the one drawn on a filled screen: lines
+// that shrink (the end-of-file line, a long compression field), lines the
+// large image covers, and the screen a failure's message is shown on.
+TEST_F(ImportTest, LaterImagesShowTheScreensOfAFilledScreen) {
+  TestImage long_field = PatternImage(32, 32, 4);
+  long_field.compression = INT32_MIN;
+  std::vector<uint8_t> several = WriteIcon({PatternImage(16, 16, 1), PatternImage(200, 200, 8),
+                                            long_field, PatternImage(48, 48, 4),
+                                            PatternImage(32, 32, 8)});
+  TestImage first = PatternImage(32, 32, 4);
+  std::vector<uint8_t> cut = WriteIcon({first, PatternImage(48, 48, 8)});
+  cut.resize(38 + EncodeImage(first).size() + 40 + 1024 + 100);  // in the second's pixels
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> icon;
+    const char* keys;
+    size_t waits;
+  };
+  const Case cases[] = {{"five images", several, "ynyny", 5},
+                        {"failure", cut, "yk", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<uint8_t>> drawn = FramesOf(c.icon, c.keys, false);
+    std::vector<std::vector<uint8_t>> filled = FramesOf(c.icon, c.keys, true);
+    ASSERT_EQ(drawn.size(), c.waits);
+    ASSERT_EQ(filled.size(), c.waits);
+    for (size_t i = 0; i < c.waits; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_NE(i > 0 ? drawn[i - 1] : std::vector<uint8_t>(), drawn[i]);
+      EXPECT_TRUE(drawn[i] == filled[i]);
+    }
+  }
 }
 
 TEST_F(ImportTest, EmptyDirectoryEndsAtOnceWithoutAKey) {

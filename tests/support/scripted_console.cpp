@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,11 @@ const long kEmptyPollLimit = 1000000;
 std::deque<unsigned char>& Script() {
   static std::deque<unsigned char> script;
   return script;
+}
+
+std::function<void()>& BeforeEachRead() {
+  static std::function<void()> look;
+  return look;
 }
 
 size_t g_reads = 0;
@@ -34,6 +40,7 @@ long g_empty_polls = 0;
 
 void ScriptedConsoleLoadBytes(const unsigned char* keys, size_t count) {
   Script().assign(keys, keys + count);
+  BeforeEachRead() = nullptr;
   g_reads = 0;
   g_empty_polls = 0;
 }
@@ -53,7 +60,12 @@ int ConsoleKeyAvailable(void) {
   return 0;
 }
 
+void ScriptedConsoleBeforeEachRead(std::function<void()> look) {
+  BeforeEachRead() = std::move(look);
+}
+
 int ConsoleReadChar(void) {
+  if (BeforeEachRead()) BeforeEachRead()();
   if (Script().empty()) GiveUp("a key was read");
   int key = Script().front();
   Script().pop_front();

@@ -10,6 +10,7 @@
 #define TESTS_SUPPORT_SCRIPTED_CONSOLE_H
 
 #include <cstddef>
+#include <functional>
 
 // Replaces the script by the characters of keys (up to its NUL).
 void ScriptedConsoleLoad(const char* keys);
@@ -20,5 +21,8 @@ void ScriptedConsoleLoadBytes(const unsigned char* keys, size_t count);
 size_t ScriptedConsoleRemaining(void);
 // Characters read since the last load.
 size_t ScriptedConsoleReads(void);
+// Runs before every read of a character until the next load, as where the
+// program waits and the user looks at the screen; empty for none.
+void ScriptedConsoleBeforeEachRead(std::function<void()> look);
 
 #endif
