@@ -18,8 +18,8 @@ static_assert(static_cast<int>(kComposeRowRoom) <= static_cast<int>(kScreenWidth
                   static_cast<int>(kLargestImageSide) <= static_cast<int>(kScreenHeight),
               "every composed row lies wholly on the screen");
 
-// One screen row of the image as a block of one row: read from the
-// screen, combined here, put back in one piece.
+// One screen row of the image as a block of one row: combined here over
+// the background, put on the screen in one piece.
 static uint8_t g_row_block[kBlockHeaderBytes + kComposeRowRoom];
 
 int16_t ComposedWidth(const IconImage* image) {
@@ -59,12 +59,14 @@ static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
 }
 
 void ComposeIcon(const IconImage* image) {
-  int16_t right = static_cast<int16_t>(ComposedWidth(image) - 1);
+  int16_t width = ComposedWidth(image);
+  if (width <= 0) return;
+  WriteBlockSize(g_row_block, width, 1);
+  uint8_t* row = g_row_block + kBlockHeaderBytes;
   for (int16_t r = 0; r < image->height; r++) {
-    int16_t y = static_cast<int16_t>(image->height - 1 - r);
-    if (!GetBlock(0, y, right, y, g_row_block)) continue;
-    CombineStoredRow(image, r, g_row_block + kBlockHeaderBytes);
-    PutBlock(kModeSet, 0, y, g_row_block);
+    memset(row, kBackground, static_cast<size_t>(width));
+    CombineStoredRow(image, r, row);
+    PutBlock(kModeSet, 0, static_cast<int16_t>(image->height - 1 - r), g_row_block);
   }
 }
 

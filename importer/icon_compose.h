@@ -7,9 +7,10 @@
 // row length, so every drawn row comes from one stored row; the fill bits of
 // a row are drawn too, right of the image, where the capture never looks.
 //
-// Each screen row is read, combined in memory by those two drawing modes
-// and put back whole, which leaves exactly the pixels that drawing the mask
-// and the image point by point would.
+// Each row is combined in memory over the background by those two drawing
+// modes and put on the screen whole, whatever the screen held there, which
+// leaves exactly the pixels that drawing the mask and the image point by
+// point on a background screen would.
 #ifndef IMPORTER_ICON_COMPOSE_H
 #define IMPORTER_ICON_COMPOSE_H
 
@@ -18,7 +19,8 @@
 #include <cstdint>
 
 // Draws the current image (mask, then pixels) with its bottom row at
-// y = height - 1.
+// y = height - 1, over the background: every pixel of the ComposedWidth x
+// height area at (0, 0) is set.
 void ComposeIcon(const IconImage* image);
 // The width of what ComposeIcon draws, from x = 0: every bit of a stored
 // mask row; its height is the image's.

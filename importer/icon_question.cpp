@@ -13,7 +13,7 @@ enum { kLineRoom = 96, kInk = 0 };
 
 // The lines of the question screen last drawn, in the order they are
 // drawn (each call site draws at its own place), so that the next image's
-// screen draws only the lines that differ and those the composition
+// screen draws only the characters that differ and those the composition
 // covered. The longest line the formats give is 73 characters; a longer one
 // is never taken for unchanged.
 enum { kLineCount = 21, kKeptLineRoom = 80, kCellWidth = 8 };
@@ -37,15 +37,50 @@ static const char kBlanks[] =
     "                                                                                ";
 static_assert(sizeof kBlanks == kKeptLineRoom + 1, "a blank for every kept character");
 
+// 1 when the cell at (x, y) lies in the composition's area.
 static int MeetsCoveredArea(int16_t x, int16_t y) {
   return x < g_covered_width && y < g_covered_height;
 }
 
-static int StillShown(const ShownLine* shown, uint8_t foreground, uint8_t background,
-                      const char* text, int16_t length, int16_t x, int16_t y) {
-  return shown->length == length && length < kKeptLineRoom &&
-         shown->foreground == foreground && shown->background == background &&
-         memcmp(shown->text, text, static_cast<size_t>(length)) == 0 && !MeetsCoveredArea(x, y);
+// 1 when the line shown can be drawn over cell by cell: both it and the
+// new text are kept whole, in the same colours.
+static int DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t background,
+                      int16_t length) {
+  return shown->length < kKeptLineRoom && length < kKeptLineRoom &&
+         shown->foreground == foreground && shown->background == background;
+}
+
+// 1 when cell i of the new line at (x, y) must be drawn: its character is
+// not the one shown there, or the composition's area took it.
+static int CellChanged(const ShownLine* shown, const char* text, int16_t i, int16_t x,
+                       int16_t y) {
+  return i >= shown->length || shown->text[i] != text[i] ||
+         MeetsCoveredArea(static_cast<int16_t>(x + i * kCellWidth), y);
+}
+
+// Each cell is drawn from its character and the colours alone, so drawing
+// just the changed cells leaves the line the whole line would. Runs closer
+// than kMergeGap cells are drawn as one, the cells between drawn again.
+enum { kMergeGap = 3 };
+static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t background,
+                             const char* text, int16_t length, int16_t x, int16_t y) {
+  char run[kKeptLineRoom];
+  int16_t i = 0;
+  while (i < length) {
+    if (!CellChanged(shown, text, i, x, y)) {
+      i++;
+      continue;
+    }
+    int16_t start = i;
+    int16_t end = ++i;
+    for (; i < length && i - end < kMergeGap; i++)
+      if (CellChanged(shown, text, i, x, y)) end = static_cast<int16_t>(i + 1);
+    i = end;
+    memcpy(run, text + start, static_cast<size_t>(end - start));
+    run[end - start] = '\0';
+    DrawText(kModeSet, foreground, background, run, static_cast<int16_t>(x + start * kCellWidth),
+             y);
+  }
 }
 
 // The cells of the old line beyond the new one's end, back to the
@@ -78,10 +113,15 @@ static void ShowLine(uint8_t foreground, uint8_t background, const char* text, i
     return;
   }
   ShownLine* shown = &g_shown[g_shown_count++];
-  int was_shown = g_screen_shown;
-  if (was_shown && StillShown(shown, foreground, background, text, length, x, y)) return;
-  DrawText(kModeSet, foreground, background, text, x, y);
-  if (was_shown) EraseRestOf(shown, length, x, y);
+  if (!g_screen_shown) {
+    DrawText(kModeSet, foreground, background, text, x, y);
+  } else {
+    if (DrawnAlike(shown, foreground, background, length))
+      DrawChangedCells(shown, foreground, background, text, length, x, y);
+    else
+      DrawText(kModeSet, foreground, background, text, x, y);
+    EraseRestOf(shown, length, x, y);
+  }
   KeepLine(shown, foreground, background, text, length);
 }
 

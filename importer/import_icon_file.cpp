@@ -32,14 +32,12 @@ static void ClearScreenForMessage(void) {
 
 // Reads, composes and captures image index into record. The screen is
 // filled for the first image of a file only: for the others, the last
-// question screen stays, and just the composition's area is put back to the
-// background before the image is drawn there, so that the composition and
-// the capture see what they would on a filled screen.
+// question screen stays, as the composition sets every pixel of its area
+// as over a filled screen, and the capture looks at that area alone.
 static int DrawAndCapture(FILE* file, int16_t index, uint8_t* record) {
   g_composed = 0;
   if (!ReadIconImage(file, index, &g_image)) return 0;
   ReduceColours(&g_image);
-  if (QuestionScreenShown()) EraseComposition(&g_image);
   ComposeIcon(&g_image);
   g_composed = 1;
   return CaptureIcon(g_image.width, g_image.height, record);

@@ -116,6 +116,14 @@ void FillNoise() {
     for (int x = 0; x < 640; x++) SoftScreenState()->pixels[y][x] = static_cast<uint8_t>(x * 7 + y * 13);
 }
 
+// Sets the area the composition of image covers to the background.
+void FillComposedArea(const IconImage* image) {
+  for (int y = 0; y < image->height; y++)
+    for (int x = 0; x < 8 * image->and_row_bytes; x++) SoftScreenState()->pixels[y][x] = 255;
+}
+
+// Whatever the screen held, the composed area is what point-by-point
+// drawing leaves over the background, and nothing beside it changes.
 TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
   const int sides[] = {1, 16, 24, 32, 33, 48, 64, 256};
   for (int side : sides) {
@@ -126,6 +134,7 @@ TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
     // Pixel values above 255 too: only their low byte is drawn.
     for (int i = 0; i < side * side; i++) image_->pixels[i] = static_cast<uint16_t>(i * 131 + 7);
     FillNoise();
+    FillComposedArea(image_.get());
     ComposePointByPoint(image_.get());
     std::vector<uint8_t> expected(&SoftScreenState()->pixels[0][0], &SoftScreenState()->pixels[0][0] + 640 * 480);
     FillNoise();
