@@ -26,27 +26,36 @@ int16_t ComposedWidth(const IconImage* image) {
   return static_cast<int16_t>(8 * image->and_row_bytes);
 }
 
-// Stored row r (rows are stored bottom up) combined into the row block by
-// the drawing modes the icon format asks for: each clear mask bit ANDs 0
-// into its pixel, then each pixel of the image is XORed in. A mask byte
-// with every bit set leaves its eight pixels as they are, one with none
-// set clears them; any other ANDs each pixel with 0 or with all ones by
-// its bit, with no branch on a bit, since such bytes mix bits unforeseeably.
+// What the AND mode leaves of four background pixels under four mask
+// bits (the high bit is the left pixel): the background where a bit is
+// set, 0 where it is clear.
+#define MASK_NIBBLE(n)                                                      \
+  {static_cast<uint8_t>((n) & 8 ? kBackground : 0),                         \
+   static_cast<uint8_t>((n) & 4 ? kBackground : 0),                         \
+   static_cast<uint8_t>((n) & 2 ? kBackground : 0),                         \
+   static_cast<uint8_t>((n) & 1 ? kBackground : 0)}
+static const uint8_t kMaskNibble[16][4] = {
+    MASK_NIBBLE(0),  MASK_NIBBLE(1),  MASK_NIBBLE(2),  MASK_NIBBLE(3),
+    MASK_NIBBLE(4),  MASK_NIBBLE(5),  MASK_NIBBLE(6),  MASK_NIBBLE(7),
+    MASK_NIBBLE(8),  MASK_NIBBLE(9),  MASK_NIBBLE(10), MASK_NIBBLE(11),
+    MASK_NIBBLE(12), MASK_NIBBLE(13), MASK_NIBBLE(14), MASK_NIBBLE(15)};
+#undef MASK_NIBBLE
+static_assert(kBackground == 0xFF, "the AND mode over the background gives the mask's own bits");
+
+// Stored row r (rows are stored bottom up) written into row as the drawing
+// modes the icon format asks for leave it over the background: each clear
+// mask bit ANDs 0 into its pixel, then each pixel of the image is XORed in.
+// Over the background the AND leaves each pixel what its bit says, so a
+// mask byte gives its eight pixels as two copies from a table, with no test
+// on a bit, since mask bytes mix bits unforeseeably.
 static void CombineStoredRow(const IconImage* image, int16_t r, uint8_t* row) {
   int32_t mask_bytes = image->and_row_bytes;
   const uint8_t* mask = image->and_bytes + static_cast<int32_t>(r) * mask_bytes;
   uint8_t* out = row;
   for (int32_t i = 0; i < mask_bytes; i++, out += 8) {
     unsigned bits = mask[i];
-    if (bits == 0xFF) continue;
-    if (bits == 0) {
-      memset(out, 0, 8);
-      continue;
-    }
-    for (int bit = 0; bit < 8; bit++) {
-      uint8_t keep = static_cast<uint8_t>(0u - ((bits >> (7 - bit)) & 1u));
-      out[bit] = CombinePixel(kModeAnd, out[bit], keep);
-    }
+    memcpy(out, kMaskNibble[bits >> 4], 4);
+    memcpy(out + 4, kMaskNibble[bits & 15], 4);
   }
   // The width and both rows are held in locals: stores into the row could
   // otherwise alias the image's fields and force them to be read again at
@@ -64,7 +73,6 @@ void ComposeIcon(const IconImage* image) {
   WriteBlockSize(g_row_block, width, 1);
   uint8_t* row = g_row_block + kBlockHeaderBytes;
   for (int16_t r = 0; r < image->height; r++) {
-    memset(row, kBackground, static_cast<size_t>(width));
     CombineStoredRow(image, r, row);
     PutBlock(kModeSet, 0, static_cast<int16_t>(image->height - 1 - r), g_row_block);
   }

@@ -6,51 +6,60 @@
 
 namespace {
 
-// One pixel of a stored row of an image with a colour table, given the
-// table's entries already reduced to palette indices.
-typedef uint16_t (*IndexedPixel)(const uint8_t* reduced, const uint8_t* row, int x);
-
 // A 1-bit pixel is black or white, whatever the colour table says.
-uint16_t OneBitPixel(const uint8_t*, const uint8_t* row, int x) {
-  return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 63 : 0;
-}
-
-// The high nibble is the left pixel.
-uint16_t FourBitPixel(const uint8_t* reduced, const uint8_t* row, int x) {
-  uint8_t byte = row[x >> 1];
-  uint8_t nibble = (x & 1) ? (byte & 15) : (byte >> 4);
-  return reduced[nibble];
-}
-
-uint16_t EightBitPixel(const uint8_t* reduced, const uint8_t* row, int x) {
-  return reduced[row[x]];
+uint16_t OneBitPixel(unsigned byte, int bit) {
+  return static_cast<uint16_t>((0u - ((byte >> (7 - bit)) & 1u)) & 63u);
 }
 
 // The stored rows are whole, so every pixel of the image has its data; the
-// fill at the end of each row is skipped. Each colour table entry is
-// reduced once, not once per pixel that uses it. The pixel rule is a
-// template argument so that it is inlined into the loop: a call per pixel
-// costs the DOS build a few percent of its time per image.
-template <IndexedPixel pixel>
-void ReduceIndexedRows(IconImage* image, const uint8_t* reduced) {
+// fill at the end of each row is skipped. The rows go a stored byte at a
+// time (eight 1-bit pixels, two 4-bit ones, the left one in the high bits),
+// and each colour table entry is reduced once, not once per pixel.
+void ReduceOneBitImage(IconImage* image) {
   int width = image->width;
-  int height = image->height;
-  uint16_t* out = image->pixels;
-  for (int r = 0; r < height; r++) {
+  for (int r = 0; r < image->height; r++) {
     const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
-    for (int x = 0; x < width; x++) *out++ = pixel(reduced, row, x);
+    uint16_t* out = image->pixels + r * width;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      unsigned byte = row[x >> 3];
+      for (int bit = 0; bit < 8; bit++) out[x + bit] = OneBitPixel(byte, bit);
+    }
+    for (; x < width; x++) out[x] = OneBitPixel(row[x >> 3], x & 7);
   }
 }
 
-template <IndexedPixel pixel>
-void ReduceIndexedImage(IconImage* image) {
-  uint8_t reduced[kColourTableRoom];
+void ReduceColourTable(const IconImage* image, uint8_t* reduced) {
   for (int i = 0; i < image->colour_count; i++) reduced[i] = ReduceQuad(&image->colour_table[i]);
-  ReduceIndexedRows<pixel>(image, reduced);
 }
 
-void ReduceOneBitImage(IconImage* image) { ReduceIndexedRows<OneBitPixel>(image, nullptr); }
+void ReduceFourBitImage(IconImage* image) {
+  uint8_t reduced[kColourTableRoom];
+  ReduceColourTable(image, reduced);
+  int width = image->width;
+  for (int r = 0; r < image->height; r++) {
+    const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
+    uint16_t* out = image->pixels + r * width;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+      unsigned byte = row[x >> 1];
+      out[x] = reduced[byte >> 4];
+      out[x + 1] = reduced[byte & 15];
+    }
+    if (x < width) out[x] = reduced[row[x >> 1] >> 4];
+  }
+}
 
+void ReduceEightBitImage(IconImage* image) {
+  uint8_t reduced[kColourTableRoom];
+  ReduceColourTable(image, reduced);
+  int width = image->width;
+  for (int r = 0; r < image->height; r++) {
+    const uint8_t* row = image->xor_bytes + r * image->xor_row_bytes;
+    uint16_t* out = image->pixels + r * width;
+    for (int x = 0; x < width; x++) out[x] = reduced[row[x]];
+  }
+}
 
 void ReduceTrueColourImage(IconImage* image) {
   ReduceTrueColourRows(image->xor_bytes, image->xor_count, image->info.biBitCount,
@@ -64,8 +73,8 @@ void ReducePngImage(IconImage* image) {
 
 const PixelFormat kBitmapFormats[] = {
     {1, 2, 1, ReduceOneBitImage, kMaskStored},
-    {4, 16, 4, ReduceIndexedImage<FourBitPixel>, kMaskStored},
-    {8, 256, 8, ReduceIndexedImage<EightBitPixel>, kMaskStored},
+    {4, 16, 4, ReduceFourBitImage, kMaskStored},
+    {8, 256, 8, ReduceEightBitImage, kMaskStored},
     {16, 0, 16, ReduceTrueColourImage, kMaskStored},
     {24, 0, 24, ReduceTrueColourImage, kMaskStored},
     {32, 0, 32, ReduceTrueColourImage, kMaskAlphaIfAny},

@@ -20,6 +20,17 @@ void MakeGlyphPatterns(uint8_t foreground, uint8_t background, uint32_t patterns
   }
 }
 
+const uint32_t* CachedGlyphPatterns(GlyphPatternCache* cache, uint8_t foreground,
+                                    uint8_t background) {
+  if (!cache->made || cache->foreground != foreground || cache->background != background) {
+    MakeGlyphPatterns(foreground, background, cache->patterns);
+    cache->foreground = foreground;
+    cache->background = background;
+    cache->made = 1;
+  }
+  return cache->patterns;
+}
+
 void ComposeTextRow(const char* text, long first, long end, int row,
                     const uint32_t patterns[16], uint32_t* out) {
   for (long i = first; i < end; ++i) {

@@ -39,6 +39,17 @@ inline int CellsWhollyOnScreen(long x, long cells) {
 // memory in pixel order, whatever the byte order of the machine.
 void MakeGlyphPatterns(uint8_t foreground, uint8_t background, uint32_t patterns[16]);
 
+// The patterns of the colour pair last asked for, made again only when the
+// pair changes: the lines of a screen mostly share their colours, and
+// making the patterns costs a 16-bit build as much as drawing a few cells.
+struct GlyphPatternCache {
+  uint32_t patterns[16];
+  uint8_t foreground, background;
+  uint8_t made;  // 0 until the first pair is made
+};
+const uint32_t* CachedGlyphPatterns(GlyphPatternCache* cache, uint8_t foreground,
+                                    uint8_t background);
+
 // Pixel row `row` of the cells text[first..end) into out, two words per
 // cell; read as bytes, out holds the pixels from left to right.
 void ComposeTextRow(const char* text, long first, long end, int row,

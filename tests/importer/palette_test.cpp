@@ -93,6 +93,13 @@ TEST_F(ReduceTest, OneBitIsBlackOrWhiteWhateverTheTable) {
   ReduceColours(image_.get());
   const uint16_t expected[16] = {63, 0, 63, 0, 0, 63, 0, 63, 0, 0, 0, 0, 63, 63, 63, 63};
   for (int n = 0; n < 16; n++) EXPECT_EQ(image_->pixels[n], expected[n]) << n;
+  // A row that ends within a byte: its last pixels from that byte's high bits.
+  Shape(11, 1, 1);
+  image_->xor_bytes[0] = 0x81;
+  image_->xor_bytes[1] = 0xBF;
+  ReduceColours(image_.get());
+  const uint16_t narrow[11] = {63, 0, 0, 0, 0, 0, 0, 63, 63, 0, 63};
+  for (int n = 0; n < 11; n++) EXPECT_EQ(image_->pixels[n], narrow[n]) << n;
 }
 
 TEST_F(ReduceTest, FourBitTakesHighNibbleFirst) {

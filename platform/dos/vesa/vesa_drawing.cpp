@@ -21,6 +21,8 @@ namespace {
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
+// The glyph patterns of the colours text was last drawn in.
+GlyphPatternCache g_glyph_patterns;
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -158,8 +160,7 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
     return;
   }
-  uint32_t patterns[16];
-  MakeGlyphPatterns(foreground, background, patterns);
+  const uint32_t* patterns = CachedGlyphPatterns(&g_glyph_patterns, foreground, background);
   long cells_x = (long)x + first * kGlyphWidth;
   int row_first, row_end;
   if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
