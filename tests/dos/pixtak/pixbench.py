@@ -5,10 +5,11 @@
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
-cases (images of 16 to 64 pixels), then one 256x256 image at 32 bits and
-one 256x256 PNG-compressed image, each until ten seconds of BIOS ticks have
-passed, and reports the time per image for each. A benchmark, not a test: the exit code is 1 only when a run
-itself fails.
+cases (images of 16 to 64 pixels, in two files), then the same images 21
+to one file, one 256x256 image at 32 bits and one 256x256 PNG-compressed
+image, each until ten seconds of BIOS ticks have passed, and reports the
+time per image for each. A benchmark, not a test: the exit code is 1 only
+when a run itself fails.
 """
 
 import argparse
@@ -26,6 +27,7 @@ import icon_files  # noqa: E402
 import pixtak_dosbox  # noqa: E402
 
 RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
+        ("the same images three times over in one file", "ONEFILE.ICO"),
         ("a 256x256 image at 32 bits", "BIG32.ICO"),
         ("a 256x256 PNG-compressed image", "PNG256.ICO")]
 
@@ -40,6 +42,13 @@ def main():
 
     folder = tempfile.mkdtemp(prefix="pixbench-")
     pixtak_dosbox.fixtures(folder)
+    # The seven images of MIXED.ICO and SCALED.ICO, 21 to a file: all
+    # but the first draw only what differs from the screen before.
+    p = icon_files.pattern_image
+    seven = [p(32, 32, 4, 1), p(16, 16, 8, 2), p(48, 48, 1, 3), p(40, 40, 8, 4),
+             p(64, 64, 4, 5), p(24, 24, 8, 6), p(33, 33, 1, 7)]
+    with open(os.path.join(folder, "ONEFILE.ICO"), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes(seven * 3))
     with open(os.path.join(folder, "BIG32.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.true_colour_image(256, 256, 32, 21)]))

@@ -1,8 +1,9 @@
 // PIXBENCH FILE...: the speed of pixtak's turn of an image under DOS.
 //
 // Imports the named icon files again and again on the VESA screen, each
-// image the whole way (fill, read, reduce, compose, capture, question
-// screen), with every question answered 'n' at once by the console beside
+// image the whole way (read, reduce, compose, capture, question screen,
+// and the fill of the screen for the first image of a file, as pixtak does
+// it), with every question answered 'n' at once by the console beside
 // this file, until at least ten seconds have passed on the BIOS tick
 // counter (0040:006Ch, 18.2 ticks a second). Then it returns to text mode
 // and reports the images, the ticks and the milliseconds per image.
