@@ -30,7 +30,24 @@ struct HeldFile {
   char* bytes;
   off64_t length;
   off64_t place;
+  HeldFile* next;  // in the list of open held files
 };
+
+// Every open held file, as the C library keeps its own streams on a list:
+// the C library keeps the cookie of such a stream where a leak check does
+// not look, and a file still open at exit is then memory in use, not lost.
+HeldFile* g_open_files;
+
+void ListOpen(HeldFile* file) {
+  file->next = g_open_files;
+  g_open_files = file;
+}
+
+void ListClosed(HeldFile* file) {
+  HeldFile** link = &g_open_files;
+  while (*link != nullptr && *link != file) link = &(*link)->next;
+  if (*link == file) *link = file->next;
+}
 
 ssize_t ReadHeld(void* cookie, char* out, size_t count) {
   HeldFile* file = static_cast<HeldFile*>(cookie);
@@ -62,6 +79,7 @@ int SeekHeld(void* cookie, off64_t* offset, int whence) {
 
 int CloseHeld(void* cookie) {
   HeldFile* file = static_cast<HeldFile*>(cookie);
+  ListClosed(file);
   free(file->bytes);
   free(file);
   return 0;
@@ -97,14 +115,16 @@ FILE* OpenHeldFile(int fd, off_t length) {
   close(fd);
   FILE* stream = nullptr;
   if (got >= 0) {
-    *file = HeldFile{bytes, got, 0};
+    *file = HeldFile{bytes, got, 0, nullptr};
     cookie_io_functions_t calls = {ReadHeld, nullptr, SeekHeld, CloseHeld};
     stream = fopencookie(file, "rb", calls);
   }
   if (stream == nullptr) {
     free(bytes);
     free(file);
+    return nullptr;
   }
+  ListOpen(file);
   return stream;
 }
 
