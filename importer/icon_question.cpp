@@ -14,13 +14,13 @@ enum { kLineRoom = 96, kInk = 0 };
 // The lines of the question screen last drawn, in the order they are
 // drawn (each call site draws at its own place), so that the next image's
 // screen draws only the characters that differ and those the composition
-// covered. The longest line the formats give is 73 characters; a longer one
-// is never taken for unchanged.
-enum { kLineCount = 21, kKeptLineRoom = 80, kCellWidth = 8 };
+// covered. Every line is formatted within kLineRoom; one that were not is
+// never taken for unchanged.
+enum { kLineCount = 21, kCellWidth = 8 };
 struct ShownLine {
   int16_t length;
   uint8_t foreground, background;
-  char text[kKeptLineRoom];
+  char text[kLineRoom];
 };
 static ShownLine g_shown[kLineCount];
 static int16_t g_shown_count;
@@ -31,11 +31,13 @@ static int g_screen_shown;
 // first g_covered_height rows.
 static int16_t g_covered_width, g_covered_height;
 
-// As many spaces as a kept line can have characters: a line's end, drawn
-// in the background on both sides of its glyphs, erases a longer old one.
+// More spaces than the screen has cells across: a line's end, drawn in the
+// background on both sides of its glyphs, erases a longer old one.
 static const char kBlanks[] =
-    "                                                                                ";
-static_assert(sizeof kBlanks == kKeptLineRoom + 1, "a blank for every kept character");
+    "                                                                                "
+    "                ";
+static_assert(sizeof kBlanks == kLineRoom + 1 && kLineRoom * kCellWidth > kScreenWidth,
+              "blanks to the right edge of the screen");
 
 // 1 when the cell at (x, y) lies in the composition's area.
 static int MeetsCoveredArea(int16_t x, int16_t y) {
@@ -46,7 +48,7 @@ static int MeetsCoveredArea(int16_t x, int16_t y) {
 // new text are kept whole, in the same colours.
 static int DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t background,
                       int16_t length) {
-  return shown->length < kKeptLineRoom && length < kKeptLineRoom &&
+  return shown->length < kLineRoom && length < kLineRoom &&
          shown->foreground == foreground && shown->background == background;
 }
 
@@ -59,12 +61,10 @@ static int CellChanged(const ShownLine* shown, const char* text, int16_t i, int1
 }
 
 // Each cell is drawn from its character and the colours alone, so drawing
-// just the changed cells leaves the line the whole line would. Runs closer
-// than kMergeGap cells are drawn as one, the cells between drawn again.
-enum { kMergeGap = 3 };
+// just the runs of changed cells leaves the line the whole line would.
 static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t background,
                              const char* text, int16_t length, int16_t x, int16_t y) {
-  char run[kKeptLineRoom];
+  char run[kLineRoom];
   int16_t i = 0;
   while (i < length) {
     if (!CellChanged(shown, text, i, x, y)) {
@@ -72,28 +72,22 @@ static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t
       continue;
     }
     int16_t start = i;
-    int16_t end = ++i;
-    for (; i < length && i - end < kMergeGap; i++)
-      if (CellChanged(shown, text, i, x, y)) end = static_cast<int16_t>(i + 1);
-    i = end;
-    memcpy(run, text + start, static_cast<size_t>(end - start));
-    run[end - start] = '\0';
+    while (i < length && CellChanged(shown, text, i, x, y)) i++;
+    memcpy(run, text + start, static_cast<size_t>(i - start));
+    run[i - start] = '\0';
     DrawText(kModeSet, foreground, background, run, static_cast<int16_t>(x + start * kCellWidth),
              y);
   }
 }
 
 // The cells of the old line beyond the new one's end, back to the
-// background.
+// background; no more than reach the screen's right edge.
 static void EraseRestOf(const ShownLine* shown, int16_t length, int16_t x, int16_t y) {
   int16_t count = static_cast<int16_t>(shown->length - length);
-  int16_t at = static_cast<int16_t>(x + length * kCellWidth);
-  while (count > 0) {
-    int16_t part = count < kKeptLineRoom ? count : static_cast<int16_t>(kKeptLineRoom);
-    DrawText(kModeSet, kBackground, kBackground, kBlanks + (kKeptLineRoom - part), at, y);
-    count = static_cast<int16_t>(count - part);
-    at = static_cast<int16_t>(at + part * kCellWidth);
-  }
+  if (count <= 0) return;
+  if (count > kLineRoom) count = kLineRoom;
+  DrawText(kModeSet, kBackground, kBackground, kBlanks + (kLineRoom - count),
+           static_cast<int16_t>(x + length * kCellWidth), y);
 }
 
 static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
@@ -101,7 +95,7 @@ static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
   shown->length = length;
   shown->foreground = foreground;
   shown->background = background;
-  if (length < kKeptLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
+  if (length < kLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
 }
 
 static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,

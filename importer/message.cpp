@@ -17,9 +17,6 @@ long g_numbers[2];
 void (*g_prepare)(void);
 
 void Keep(MessageKind kind, const char* text, const char* value, long first, long second) {
-  void (*prepare)(void) = g_prepare;
-  g_prepare = 0;
-  if (prepare != 0) prepare();
   g_kind = kind;
   g_text = text;
   g_value = value;
@@ -38,26 +35,28 @@ void WriteKept(void) {
   fflush(stdout);
 }
 
-}  // namespace
-
-void WriteMessage(const char* text) {
-  Keep(kPlain, text, NULL, 0, 0);
+void Write(MessageKind kind, const char* text, const char* value, long first, long second) {
+  void (*prepare)(void) = g_prepare;
+  g_prepare = 0;
+  if (prepare != 0) prepare();
+  Keep(kind, text, value, first, second);
   WriteKept();
 }
 
+}  // namespace
+
+void WriteMessage(const char* text) { Write(kPlain, text, NULL, 0, 0); }
+
 void WriteMessageWithText(const char* text, const char* value) {
-  Keep(kWithText, text, value, 0, 0);
-  WriteKept();
+  Write(kWithText, text, value, 0, 0);
 }
 
 void WriteMessageWithNumber(const char* text, long value) {
-  Keep(kWithNumbers, text, NULL, value, 0);
-  WriteKept();
+  Write(kWithNumbers, text, NULL, value, 0);
 }
 
 void WriteMessageWithNumbers(const char* text, long first, long second) {
-  Keep(kWithNumbers, text, NULL, first, second);
-  WriteKept();
+  Write(kWithNumbers, text, NULL, first, second);
 }
 
 void CallBeforeNextMessage(void (*prepare)(void)) { g_prepare = prepare; }

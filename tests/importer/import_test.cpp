@@ -300,7 +300,11 @@ TEST_F(ImportTest, LaterImagesShowTheScreensOfAFilledScreen) {
     ASSERT_EQ(filled.size(), c.waits);
     for (size_t i = 0; i < c.waits; i++) {
       SCOPED_TRACE(i);
-      EXPECT_NE(i > 0 ? drawn[i - 1] : std::vector<uint8_t>(), drawn[i]);
+      // Each wait shows a screen of its own, so that the comparison is of
+      // screens that were drawn over another.
+      if (i > 0) {
+        EXPECT_TRUE(drawn[i - 1] != drawn[i]);
+      }
       EXPECT_TRUE(drawn[i] == filled[i]);
     }
   }
