@@ -107,6 +107,12 @@ if has_display; then
   echo "Its window shows what the batch file does; PIXTAK's screens ask Y or N."
   dosbox -conf "$conf" -noconsole >out/demo-dos/dosbox.log 2>&1 ||
     echo "DOSBox ended with exit code $?."
+  # DATCONV renames MAIN.XX to MAINOLD.XX first thing; without it the batch
+  # file never ran (DOSBox reports its errors in the log, not its exit code).
+  if [ ! -f out/demo-dos/MENU/MAINOLD.XX ]; then
+    echo "DEMO.BAT did not run; DOSBox said:"
+    grep -v '^ALSA lib' out/demo-dos/dosbox.log
+  fi
 else
   # No screen: DOSBox runs without a window, its own files kept out of HOME.
   HOME=$root/out/demo-dos SDL_VIDEODRIVER=dummy \

@@ -42,9 +42,11 @@ if has_dosbox; then
 fi
 [ "$failures" -eq 0 ] || cat "$work/text.out"
 
-# --- On a virtual X server.
+# --- On a virtual X server. -noreset: otherwise the server resets when its
+# last client leaves (pixtak's window closing, say) and DOSBox, starting just
+# then, can find it refusing connections and end without a window.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -74,12 +76,16 @@ wait_height() {
   done
   return 1
 }
-keys() {  # keys ID KEY...: each key, a moment apart
+# keys ID KEY...: each key, a moment apart, typed (through XTEST) into the
+# window after giving it the focus. Events sent to a window that lacks the
+# focus (xdotool key --window) can be dropped: DOSBox drops them now and then.
+keys() {
   id=$1
   shift
   for key in "$@"; do
     sleep 0.5
-    xdotool key --window "$id" "$key" 2>/dev/null
+    timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key "$key" 2>/dev/null
   done
 }
 
