@@ -78,7 +78,7 @@ wait_height() {
 }
 # keys ID KEY...: each key, a moment apart, typed (through XTEST) into the
 # window after giving it the focus. Events sent to a window that lacks the
-# focus (xdotool key --window) can be dropped: DOSBox drops them now and then.
+# focus (xdotool key --window) are not always taken: DOSBox dropped some.
 keys() {
   id=$1
   shift

@@ -1,7 +1,7 @@
 #include "importer/icon_question.h"
-#include "platform/graphics_kit.h"
 #include "importer/icon_record.h"
 #include "importer/message.h"
+#include "platform/graphics_kit.h"
 #include "platform/soft_screen.h"
 #include "tests/importer/icon_writer.h"
 #include "tests/importer/import_fixture.h"
