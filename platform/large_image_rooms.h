@@ -1,5 +1,5 @@
 // Rooms for icon images larger than the build holds in its fixed arrays
-// (importer/image_rooms.h), where a platform can give them at run time:
+// (pixtak/image_rooms.h), where a platform can give them at run time:
 //
 //   Linux  none needed: the fixed rooms already take every image up to
 //          256x256 at 32 bits and PNG entries up to 1 MB.

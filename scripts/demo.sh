@@ -23,7 +23,7 @@ echo "== datconv converts the version 3 sample pair in out/demo"
 rm -rf out/demo
 mkdir -p out/demo
 cp samples/v3/MAIN.XX samples/v3/PROGRAMS.XX out/demo/
-(cd out/demo && "$root/build/converter/datconv")
+(cd out/demo && "$root/build/datconv/datconv")
 echo "Files now in out/demo:"
 ls -l out/demo
 
@@ -36,7 +36,7 @@ echo "== pixtak imports $icon into out/demo/iconlib.xx"
 if has_display; then
   echo "Its window shows each image: press Y to add it, any other key to skip."
   status=0
-  (cd out/demo && "$root/build/importer/pixtak" "$root/$icon") || status=$?
+  (cd out/demo && "$root/build/pixtak/pixtak" "$root/$icon") || status=$?
   echo "pixtak ended with exit code $status."
   [ -f out/demo/iconlib.xx ] && ls -l out/demo/iconlib.xx
 else
@@ -46,7 +46,7 @@ pixtak shows its screens in a window. Run this script on a desktop to see
 it, or run pixtak under a virtual X server and look at that server's screen:
 
   Xvfb :7 -screen 0 1024x768x24 &
-  cd out/demo && DISPLAY=:7 ../../build/importer/pixtak ../../$icon &
+  cd out/demo && DISPLAY=:7 ../../build/pixtak/pixtak ../../$icon &
   DISPLAY=:7 xwd -root -silent | convert xwd:- pixtak.png   # the screen
   DISPLAY=:7 xdotool search --name '^PIXTAK\$' key --window %1 y  # answer Y
 EOF

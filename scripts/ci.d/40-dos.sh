@@ -15,5 +15,5 @@ cmake -S . -B build-dos-host -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-dos-host -j "$jobs" --target datconv png_decode_host
 
 python3 tests/dos/run_dos_tests.py --exe-dir build-dos \
-  --host-datconv build-dos-host/converter/datconv \
+  --host-datconv build-dos-host/datconv/datconv \
   --host-png-decode build-dos-host/tests/dos/png_decode_host

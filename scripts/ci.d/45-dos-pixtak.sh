@@ -17,7 +17,7 @@ host=${MENVOX_HOST_BUILD:-build}
 cmake --build "$host" -j "$jobs" --target pixtak_reference
 reference=$host/tests/e2e/pixtak_reference
 
-python3 tests/dos/pixtak/pixtak_dosbox.py \
+python3 tests/dos/svga_kit/pixtak_dosbox.py \
   --exe build-dos-pixtak/PIXTAK.EXE --adapter build-dos-pixtak/ADAPTER.EXE \
   --reference "$reference" --bench build-dos-pixtak/PIXBENCH.EXE
-python3 tests/dos/pixtak/pixbench.py --exe build-dos-pixtak/PIXBENCH.EXE
+python3 tests/dos/svga_kit/pixbench.py --exe build-dos-pixtak/PIXBENCH.EXE

@@ -8,7 +8,7 @@
 // and the library is removed between batches, outside the timing. Per file
 // it prints the median over the batches of the time per image, then the
 // time per image of one round over all the files.
-#include "importer/import_icon_file.h"
+#include "pixtak/import_icon_file.h"
 #include "platform/graphics_kit.h"
 #include "tests/support/null_display.h"
 

@@ -1,9 +1,9 @@
 // The pictures of the end-to-end runs, as images for the importer tests'
-// icon writer (tests/importer/icon_writer.h), which stores them.
+// icon writer (tests/pixtak/icon_writer.h), which stores them.
 #ifndef TESTS_E2E_ICON_FIXTURE_H
 #define TESTS_E2E_ICON_FIXTURE_H
 
-#include "tests/importer/icon_writer.h"
+#include "tests/pixtak/icon_writer.h"
 
 // A width x height image whose pixels and mask follow a pattern that
 // differs with seed, so that every image of a file shows differently.

@@ -11,7 +11,7 @@
 // F1 key and then 'y' at the next wait is "0,59/121". Frames are written as
 // <frame-dir>/frame-0.ppm, frame-1.ppm, ... The exit code is pixtak's, or 3
 // when pixtak waits once more than the answers allow.
-#include "importer/pixtak_entry.h"
+#include "pixtak/pixtak_entry.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/soft_screen.h"

@@ -11,8 +11,8 @@
 // slot order; a record read back field by field gives the fields it was
 // built from; and the bytes follow from the version 3 record alone, not
 // from what the version 4 record held before.
-#include "converter/conversion.h"
-#include "converter/records.h"
+#include "datconv/conversion.h"
+#include "datconv/records.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstdint>

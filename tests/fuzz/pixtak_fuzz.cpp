@@ -23,8 +23,8 @@
 // yes appends exactly one record and any other key none; a completed
 // import has asked once for every image; on the full disk nothing is
 // appended and the first yes ends the import; no file is left open.
-#include "importer/icon_record.h"
-#include "importer/pixtak_entry.h"
+#include "pixtak/icon_record.h"
+#include "pixtak/pixtak_entry.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/null_display.h"
 #include "tests/support/scripted_console.h"

@@ -12,11 +12,11 @@
 // index q, so a pixel is q where opaque and 255 - q where masked, with q
 // from the colours the image can have. A refused or failed image must say
 // why, and no run may leave a file open (the fuzzer checks the heap).
-#include "importer/fixed_palette.h"
+#include "pixtak/fixed_palette.h"
 #include "platform/graphics_kit.h"
-#include "importer/icon_compose.h"
-#include "importer/icon_file.h"
-#include "importer/icon_record.h"
+#include "pixtak/icon_compose.h"
+#include "pixtak/icon_file.h"
+#include "pixtak/icon_record.h"
 #include "platform/soft_screen.h"
 #include "tests/fuzz/fuzz_support.h"
 

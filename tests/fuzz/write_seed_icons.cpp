@@ -1,7 +1,7 @@
 // Writes the fuzzer's seed icons into the directory named on the command
 // line: small 1-, 4- and 8-bit images of the usual sizes, alone and
 // together, with a mask and with bytes after the last image.
-#include "tests/importer/icon_writer.h"
+#include "tests/pixtak/icon_writer.h"
 
 #include <cstdio>
 #include <string>

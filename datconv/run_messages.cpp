@@ -1,0 +1,121 @@
+// The messages of a conversion run. The start line, the open failure and
+// the not-version-3 lines and the success lines are the shell's own texts
+// and stay byte for byte; the others follow their style: a "FOUT:" line, a
+// line indented by six blanks that says what the user finds, an empty line.
+#include "datconv/run_messages.h"
+
+#include <cstdio>
+
+#include "datconv/file_names.h"
+
+static void PrintNotSuccessful(void) { fputs("Conversie NIET succesvol.\n\n", stdout); }
+
+static void PrintUnchanged(void) {
+  printf("      De bestanden %s en %s zijn niet veranderd.\n\n", kMainName,
+         kProgramsName);
+}
+
+void PrintStartLine(void) {
+  fputs("Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\n\n", stdout);
+}
+
+void PrintDirectoryBusy(void) {
+  fputs("FOUT: Er is al een andere conversie bezig in deze directory!\n\n", stdout);
+  PrintNotSuccessful();
+}
+
+void PrintSwapRestored(bool both) {
+  if (both)
+    printf("Onderbroken conversie: %s en %s zijn teruggezet naar %s en %s.\n\n",
+           kMainOldName, kProgramsOldName, kMainName, kProgramsName);
+  else
+    printf("Onderbroken conversie: %s is teruggezet naar %s.\n\n", kMainOldName,
+           kMainName);
+}
+
+void PrintRestoreFailure(const char* undo_from, const char* undo_to) {
+  printf("FOUT: Het bestand %s kan niet worden teruggezet naar %s!\n", undo_from,
+         undo_to);
+}
+
+void PrintOpenFailure(void) {
+  printf("FOUT: De bestanden %s en %s kunnen niet worden geopend!\n", kMainName,
+         kProgramsName);
+  fputs("      Staan ze in dezelfde directory als dit programma?\n\n", stdout);
+  PrintNotSuccessful();
+}
+
+void PrintNotVersion3(void) {
+  printf("FOUT: De bestanden %s en %s zijn niet in V3.xx formaat!\n", kMainName,
+         kProgramsName);
+  fputs("      Mogenlijk zijn ze al geconverteerd.\n\n", stdout);
+  PrintNotSuccessful();
+}
+
+void PrintOldFilesPresent(bool main_old_present, bool programs_old_present) {
+  if (main_old_present && programs_old_present) {
+    printf("FOUT: De bestanden %s en %s bestaan al!\n", kMainOldName,
+           kProgramsOldName);
+    fputs("      Zijn ze van een eerdere conversie? Er is niets veranderd.\n\n",
+          stdout);
+  } else {
+    printf("FOUT: Het bestand %s bestaat al!\n",
+           main_old_present ? kMainOldName : kProgramsOldName);
+    fputs("      Is het van een eerdere conversie? Er is niets veranderd.\n\n",
+          stdout);
+  }
+  PrintNotSuccessful();
+}
+
+void PrintCreateFailure(const char* name) {
+  printf("FOUT: Het bestand %s kan niet worden aangemaakt!\n", name);
+  PrintUnchanged();
+  PrintNotSuccessful();
+}
+
+void PrintReadFailure(const char* name) {
+  printf("FOUT: Het bestand %s kan niet worden gelezen!\n", name);
+  PrintUnchanged();
+  PrintNotSuccessful();
+}
+
+void PrintWriteFailure(const char* name) {
+  printf("FOUT: Het bestand %s kan niet worden geschreven!\n", name);
+  PrintUnchanged();
+  PrintNotSuccessful();
+}
+
+void PrintCloseFailure(const char* name) {
+  printf("FOUT: Het bestand %s kan niet worden gesloten!\n", name);
+  PrintUnchanged();
+  PrintNotSuccessful();
+}
+
+void PrintRenameFailure(const char* from, const char* to) {
+  printf("FOUT: Het bestand %s kan niet worden hernoemd naar %s!\n", from, to);
+  PrintUnchanged();
+  PrintNotSuccessful();
+}
+
+void PrintRenameUndoFailure(const char* from, const char* to,
+                            const char* undo_from, const char* undo_to) {
+  printf("FOUT: Het bestand %s kan niet worden hernoemd naar %s!\n", from, to);
+  PrintRestoreFailure(undo_from, undo_to);
+}
+
+void PrintDataPlace(const char* version, const char* data_name,
+                    const char* place) {
+  printf("      %s %s staat nu in %s.\n", version, data_name, place);
+}
+
+void PrintPlacesEnd(void) {
+  putchar('\n');
+  PrintNotSuccessful();
+}
+
+void PrintSuccess(void) {
+  printf("Oude V3.xx %s\thernoemd naar: %s.\n", kMainName, kMainOldName);
+  printf("Oude V3.xx %s\thernoemd naar: %s.\n", kProgramsName, kProgramsOldName);
+  printf("Nieuwe V4.xx bestanden: %s en %s.\n\n", kMainName, kProgramsName);
+  fputs("Conversie succesvol.\n\n", stdout);
+}

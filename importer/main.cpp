@@ -1,3 +1,0 @@
-#include "importer/pixtak_entry.h"
-
-int main(int argc, char** argv) { return PixtakEntry(argc, argv); }

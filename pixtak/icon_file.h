@@ -1,0 +1,143 @@
+// The icon file reader: a Windows icon file (.ico) as the import needs it.
+//
+//   ICONDIR            6 bytes at offset 0
+//   ICONDIRENTRY       16 bytes each, entry k at offset 6 + 16k
+//   per image, from its dwImageOffset:
+//     BITMAPINFOHEADER 40 bytes
+//     colour table     2, 16 or 256 RGBQUADs (1, 4 or 8 bits per pixel)
+//     XOR bitmap       the pixels, rows bottom up
+//     AND mask         one bit per pixel, rows bottom up
+//
+// Every stored row of both bitmaps is filled up to whole 32-bit words, and
+// the reader takes the rows with that fill, so a row of W pixels at b bits
+// is PaddedRowBytes(W, b) in the XOR bitmap and PaddedRowBytes(W, 1) in
+// the mask (pixtak/pixel_format.h, which also gives each depth's colour
+// table). The image's size is bWidth x bHeight of its directory entry,
+// a 0 standing for 256; its depth is biBitCount of its info header, whatever
+// the entry's wBitCount says. 16-, 24- and 32-bit images have no colour
+// table.
+//
+// A PNG-compressed image has the 8-byte PNG signature where the info header
+// would begin. Its size and depth come from the PNG; it has no colour
+// table, XOR rows or AND mask of its own: the reader decodes it into RGBA
+// pixels in the XOR room, and the reduction makes the mask from its alpha.
+//
+// The directory is read whole and checked once by ReadIconDirectory; each
+// entry is fetched again from the file when its image is read, so any
+// number of entries works in fixed memory. The image is held in the rooms
+// of the run (pixtak/image_rooms.h); images that they or the depths 1,
+// 4, 8, 16, 24 and 32 do not cover are refused by CheckImageSupported.
+#ifndef PIXTAK_ICON_FILE_H
+#define PIXTAK_ICON_FILE_H
+
+#include "pixtak/image_rooms.h"
+#include "pixtak/pixel_format.h"
+
+#include <cstdint>
+#include <cstdio>
+
+enum {
+  kIconDirBytes = 6,
+  kIconDirEntryBytes = 16,
+  kInfoHeaderBytes = 40,
+  kRgbQuadBytes = 4,
+  kColourTableRoom = 256
+};
+
+struct ICONDIR {
+  uint16_t idReserved;
+  int16_t idType;
+  int16_t idCount;
+};
+
+struct ICONDIRENTRY {
+  uint8_t bWidth;
+  uint8_t bHeight;
+  uint8_t bColorCount;
+  uint8_t bReserved;
+  int16_t wPlanes;
+  int16_t wBitCount;
+  int32_t dwBytesInRes;
+  int32_t dwImageOffset;
+};
+
+struct BITMAPINFOHEADER {
+  int32_t biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  int16_t biPlanes;
+  int16_t biBitCount;
+  int32_t biCompression;
+  int32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  int32_t biClrUsed;
+  int32_t biClrImportant;
+};
+
+struct RGBQUAD {
+  uint8_t rgbBlue;
+  uint8_t rgbGreen;
+  uint8_t rgbRed;
+  uint8_t rgbReserved;
+};
+
+// One image of the icon file, overwritten image by image. Its bitmaps lie
+// in the rooms of the run, which AttachImageRooms (or ReadIconImage) sets.
+struct IconImage {
+  int16_t max_side;    // the largest width or height the rooms take
+  ICONDIRENTRY entry;  // the image's directory entry
+  BITMAPINFOHEADER info;  // of a PNG image: its width, height and depth only
+  int16_t width;   // the image's size: bWidth and bHeight, 0 being 256,
+  int16_t height;  // or the PNG's own
+  int16_t png;     // nonzero for a PNG-compressed image
+  int16_t colour_count;  // the colour table entries of its PixelFormat
+  RGBQUAD colour_table[kColourTableRoom];
+  int16_t xor_row_bytes;  // one stored XOR row, fill included (PNG: 4 * width)
+  int32_t xor_count;      // xor_row_bytes * height
+  uint8_t* xor_bytes;     // stored XOR rows, or a PNG's RGBA rows
+  int32_t xor_room;       // bytes at xor_bytes
+  int16_t and_row_bytes;  // one stored mask row, fill included
+  int16_t and_count;      // and_row_bytes * height
+  uint8_t* and_bytes;
+  int32_t and_room;       // bytes at and_bytes
+  int32_t read_position;  // stream position after the AND bytes
+  int32_t file_size;
+  // Palette indices 0..63, width entries per row, the bottom row first.
+  uint16_t* pixels;
+  int32_t pixel_room;     // entries at pixels
+  uint8_t* png_bytes;     // a PNG entry as stored
+  int32_t png_room;       // bytes at png_bytes; 0: PNG entries are refused
+};
+
+// Points the image's bitmaps at the rooms.
+void AttachImageRooms(IconImage* image, const ImageRooms* rooms);
+
+void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
+void DecodeIconDirEntry(const uint8_t* bytes, ICONDIRENTRY* entry);
+void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info);
+
+// One stored row of the AND mask in bytes, filled to whole 32-bit words.
+inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
+
+// Opens path ("rb"), when it is a regular file, and reads the ICONDIR and
+// all of its idCount entries.
+// 1 on success with *file open; 0 after its message, nothing left open.
+int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
+
+// Reads image index (0 <= index < idCount) into image, in the rooms of the
+// run, and leaves the stream at the read position. 1 on success, 0 after
+// its message.
+int ReadIconImage(FILE* file, int16_t index, IconImage* image);
+
+// The image side an entry's byte gives: 0 stands for 256.
+int16_t EntrySide(uint8_t stored);
+
+// 1 when the bitmap image is one the import can take: a depth of the
+// pixel format table, at most the rooms' largest side on either side, and
+// its pixels and rows within the rooms image is attached to. Otherwise
+// writes why and gives 0.
+int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info,
+                        const IconImage* image);
+
+#endif

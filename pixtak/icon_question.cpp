@@ -1,0 +1,219 @@
+#include "pixtak/icon_question.h"
+
+#include "pixtak/fixed_palette.h"
+#include "pixtak/icon_compose.h"
+#include "pixtak/icon_library.h"
+#include "platform/console.h"
+#include "platform/graphics_kit.h"
+
+#include <cstdio>
+#include <cstring>
+
+enum { kLineRoom = 96, kInk = 0 };
+
+// The lines of the question screen last drawn, in the order they are
+// drawn (each call site draws at its own place), so that the next image's
+// screen draws only the characters that differ and those the composition
+// covered. Every line is formatted within kLineRoom; one that were not is
+// never taken for unchanged.
+enum { kLineCount = 21, kCellWidth = 8 };
+struct ShownLine {
+  int16_t length;
+  uint8_t foreground, background;
+  char text[kLineRoom];
+};
+static ShownLine g_shown[kLineCount];
+static int16_t g_shown_count;
+// Nonzero while the screen shows the last question screen, but for the
+// composition's area, which the import has put back to the background.
+static int g_screen_shown;
+// That area of the current image: the first g_covered_width columns of the
+// first g_covered_height rows.
+static int16_t g_covered_width, g_covered_height;
+
+// More spaces than the screen has cells across: a line's end, drawn in the
+// background on both sides of its glyphs, erases a longer old one.
+static const char kBlanks[] =
+    "                                                                                "
+    "                ";
+static_assert(sizeof kBlanks == kLineRoom + 1 && kLineRoom * kCellWidth > kScreenWidth,
+              "blanks to the right edge of the screen");
+
+// 1 when the cell at (x, y) lies in the composition's area.
+static int MeetsCoveredArea(int16_t x, int16_t y) {
+  return x < g_covered_width && y < g_covered_height;
+}
+
+// 1 when the line shown can be drawn over cell by cell: both it and the
+// new text are kept whole, in the same colours.
+static int DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t background,
+                      int16_t length) {
+  return shown->length < kLineRoom && length < kLineRoom &&
+         shown->foreground == foreground && shown->background == background;
+}
+
+// 1 when cell i of the new line at (x, y) must be drawn: its character is
+// not the one shown there, or the composition's area took it.
+static int CellChanged(const ShownLine* shown, const char* text, int16_t i, int16_t x,
+                       int16_t y) {
+  return i >= shown->length || shown->text[i] != text[i] ||
+         MeetsCoveredArea(static_cast<int16_t>(x + i * kCellWidth), y);
+}
+
+// Each cell is drawn from its character and the colours alone, so drawing
+// just the runs of changed cells leaves the line the whole line would.
+static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t background,
+                             const char* text, int16_t length, int16_t x, int16_t y) {
+  char run[kLineRoom];
+  int16_t i = 0;
+  while (i < length) {
+    if (!CellChanged(shown, text, i, x, y)) {
+      i++;
+      continue;
+    }
+    int16_t start = i;
+    while (i < length && CellChanged(shown, text, i, x, y)) i++;
+    memcpy(run, text + start, static_cast<size_t>(i - start));
+    run[i - start] = '\0';
+    DrawText(kModeSet, foreground, background, run, static_cast<int16_t>(x + start * kCellWidth),
+             y);
+  }
+}
+
+// The cells of the old line beyond the new one's end, back to the
+// background; no more than reach the screen's right edge.
+static void EraseRestOf(const ShownLine* shown, int16_t length, int16_t x, int16_t y) {
+  int16_t count = static_cast<int16_t>(shown->length - length);
+  if (count <= 0) return;
+  if (count > kLineRoom) count = kLineRoom;
+  DrawText(kModeSet, kBackground, kBackground, kBlanks + (kLineRoom - count),
+           static_cast<int16_t>(x + length * kCellWidth), y);
+}
+
+static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
+                     const char* text, int16_t length) {
+  shown->length = length;
+  shown->foreground = foreground;
+  shown->background = background;
+  if (length < kLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
+}
+
+static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,
+                     int16_t y) {
+  int16_t length = static_cast<int16_t>(strlen(text));
+  if (g_shown_count >= kLineCount) {  // beyond the table: this screen is not kept
+    g_shown_count = kLineCount + 1;
+    DrawText(kModeSet, foreground, background, text, x, y);
+    return;
+  }
+  ShownLine* shown = &g_shown[g_shown_count++];
+  if (!g_screen_shown) {
+    DrawText(kModeSet, foreground, background, text, x, y);
+  } else {
+    if (DrawnAlike(shown, foreground, background, length))
+      DrawChangedCells(shown, foreground, background, text, length, x, y);
+    else
+      DrawText(kModeSet, foreground, background, text, x, y);
+    EraseRestOf(shown, length, x, y);
+  }
+  KeepLine(shown, foreground, background, text, length);
+}
+
+static void DrawLine(const char* text, int16_t x, int16_t y) {
+  ShowLine(kInk, kBackground, text, x, y);
+}
+
+static void DrawEntryLines(const ICONDIR* dir, const ICONDIRENTRY* entry) {
+  char line[kLineRoom];
+  sprintf(line, "Type: %d   (Must be 1)", static_cast<int>(dir->idType));
+  DrawLine(line, 10, 10);
+  sprintf(line, "Count: %d", static_cast<int>(dir->idCount));
+  DrawLine(line, 10, 25);
+  sprintf(line, "Original Width: %d   Original Height: %d",
+          static_cast<int>(entry->bWidth), static_cast<int>(entry->bHeight));
+  DrawLine(line, 10, 40);
+  sprintf(line, "Colors: %d", static_cast<int>(entry->bColorCount));
+  DrawLine(line, 10, 55);
+  sprintf(line, "Color planes: %d", static_cast<int>(entry->wPlanes));
+  DrawLine(line, 10, 70);
+  sprintf(line, "Bits: %d", static_cast<int>(entry->wBitCount));
+  DrawLine(line, 10, 85);
+  sprintf(line, "Bytes in resource: %ld", static_cast<long>(entry->dwBytesInRes));
+  DrawLine(line, 10, 100);
+  sprintf(line, "Image offset: %ld", static_cast<long>(entry->dwImageOffset));
+  DrawLine(line, 10, 115);
+}
+
+static void DrawInfoLines(const BITMAPINFOHEADER* info, int png) {
+  char line[kLineRoom];
+  sprintf(line, "Size of bitmapinfoheader: %ld", static_cast<long>(info->biSize));
+  DrawLine(line, 10, 130);
+  sprintf(line, "Width: %ld   Height: %ld", static_cast<long>(info->biWidth),
+          static_cast<long>(info->biHeight));
+  DrawLine(line, 10, 145);
+  sprintf(line, "Color Planes: %d   (Must be 1)", static_cast<int>(info->biPlanes));
+  DrawLine(line, 10, 160);
+  sprintf(line, "Bits per pixel: %d", static_cast<int>(info->biBitCount));
+  DrawLine(line, 10, 175);
+  if (png) {
+    DrawLine("PNG-compressed image.", 10, 190);
+  } else {
+    sprintf(line, "Type of compression: %ld   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)",
+            static_cast<long>(info->biCompression));
+    DrawLine(line, 10, 190);
+  }
+  sprintf(line, "Size of the image: %ld", static_cast<long>(info->biSizeImage));
+  DrawLine(line, 10, 205);
+  sprintf(line, "Pixels per meter horizontally: %ld",
+          static_cast<long>(info->biXPelsPerMeter));
+  DrawLine(line, 10, 220);
+  sprintf(line, "Pixels per meter vertically: %ld",
+          static_cast<long>(info->biYPelsPerMeter));
+  DrawLine(line, 10, 235);
+  sprintf(line, "Color indexes actually used: %ld", static_cast<long>(info->biClrUsed));
+  DrawLine(line, 10, 250);
+  sprintf(line, "Color indexes considered important: %ld",
+          static_cast<long>(info->biClrImportant));
+  DrawLine(line, 10, 265);
+}
+
+static void DrawReadLines(const IconImage* image) {
+  char line[kLineRoom];
+  sprintf(line, "Bytes read: %ld / %ld", static_cast<long>(image->read_position),
+          static_cast<long>(image->file_size));
+  DrawLine(line, 400, 10);
+  // The colours swap while more of the file follows, so it catches the eye.
+  if (image->read_position == image->file_size) {
+    ShowLine(kInk, kBackground, "End-Of-File reached.", 400, 25);
+  } else {
+    ShowLine(kBackground, kInk, "End-Of-File not yet reached.", 400, 25);
+  }
+}
+
+static int ReadAnswer(void) {
+  while (!ConsoleKeyAvailable()) {
+  }
+  return ConsoleReadChar();
+}
+
+void ForgetQuestionScreen(void) { g_screen_shown = 0; }
+
+int QuestionScreenShown(void) { return g_screen_shown; }
+
+int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
+  g_covered_width = ComposedWidth(image);
+  g_covered_height = image->height;
+  g_shown_count = 0;
+  PutBlock(kModeSet, 304, 304, record);
+  DrawBox(kModeSet, kInk, 302, 302, 337, 337);
+  DrawEntryLines(dir, &image->entry);
+  DrawInfoLines(&image->info, image->png);
+  DrawReadLines(image);
+  DrawLine("Add this icon to the library? (Y/N)", 190, 350);
+  // Every screen draws the same kLineCount lines, so no line of the last
+  // one can be left over.
+  g_screen_shown = g_shown_count == kLineCount;
+  int answer = ReadAnswer();
+  if (answer == 'Y' || answer == 'y') return AppendIconRecord(record);
+  return 1;
+}

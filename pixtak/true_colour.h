@@ -1,0 +1,77 @@
+// Reduction of true-colour icon images (16, 24 and 32 bits per pixel, and
+// the RGBA pixels of a PNG-compressed image) to the fixed palette.
+//
+// These images carry no colour table: each pixel's red, green and blue are
+// reduced by themselves by ReduceRgb (pixtak/pixel_format.h), keeping the
+// top two bits of each component, like a colour-table entry of the 1-, 4-
+// and 8-bit images.
+//
+// A 16-bit pixel is a little-endian word 0RRRRRGG GGGBBBBB (5-5-5, the top
+// bit unused); its levels are the top two bits of each 5-bit component.
+// A 24-bit pixel is the bytes blue, green, red; a 32-bit pixel blue,
+// green, red, alpha.
+//
+// The results take the layouts the composition draws from:
+//   pixels     palette indices, width entries per row, the bottom row first
+//   mask       the AND mask, one bit per pixel (1 = transparent), the most
+//              significant bit first, each row filled to whole 32-bit words
+//              (PaddedRowBytes(width, 1)), the bottom row first; the fill bits
+//              past the width are written as 1, so they draw nothing
+//
+// Transparency. A 32-bit image whose alpha bytes are not all 0 uses its
+// alpha instead of the stored AND mask: alpha below 128 is transparent, so
+// the pixel becomes mask 1 with colour 0 and shows the background; the
+// rest is opaque, mask 0 with its own colour. A 32-bit image whose alpha
+// bytes are all 0, and every 16- and 24-bit image, keeps its stored AND
+// mask. A PNG image always uses its alpha, which the decoder sets to 255
+// where the PNG has none.
+//
+// Every function checks its counts against the buffers it reads and fills
+// and gives 0, touching nothing, when they do not fit.
+#ifndef PIXTAK_TRUE_COLOUR_H
+#define PIXTAK_TRUE_COLOUR_H
+
+#include "pixtak/pixel_format.h"
+
+#include <cstdint>
+
+enum { kAlphaOpaqueFrom = 128 };
+
+// The palette index of one 5-5-5 pixel word: ReduceRgb of its components
+// widened to eight bits.
+uint8_t ReduceRgb555(uint16_t pixel);
+
+// 1 for the bit counts reduced here: 16, 24 and 32.
+int IsTrueColourDepth(int32_t bits_per_pixel);
+
+// Reduces the stored XOR rows of a 16-, 24- or 32-bit bitmap, bottom row
+// first, PaddedRowBytes(width, bits_per_pixel) bytes each, into pixels.
+// 1 on success; 0 when the depth is not one of these, the size is not
+// positive, or the rows do not fit xor_count or pixel_room.
+int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
+                         int32_t bits_per_pixel, int32_t width, int32_t height,
+                         uint16_t* pixels, int32_t pixel_room);
+
+// 1 when the stored rows of a 32-bit bitmap hold an alpha byte that is
+// not 0, so that its alpha rules its transparency; 0 otherwise, also when
+// the rows do not fit xor_count.
+int HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+             int32_t height);
+
+// For a 32-bit bitmap that HasAlpha: writes the mask from its alpha bytes
+// and sets the transparent pixels (already reduced into pixels) to 0.
+// 1 on success; 0 when the rows do not fit xor_count, pixel_room or
+// mask_room.
+int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+                   int32_t height, uint16_t* pixels, int32_t pixel_room,
+                   uint8_t* mask, int32_t mask_room);
+
+// Reduces the RGBA pixels of a decoded PNG image, top row first, 4 bytes a
+// pixel without fill, into pixels and mask by the alpha rule.
+// 1 on success; 0 when the size is not positive or the image does not fit
+// rgba_count, pixel_room or mask_room.
+int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
+                    int32_t height, uint16_t* pixels, int32_t pixel_room,
+                    uint8_t* mask, int32_t mask_room);
+
+#endif

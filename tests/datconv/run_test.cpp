@@ -1,0 +1,906 @@
+// Whole runs of datconv in a directory of their own: the real binary for
+// conversions and the failures that real file-system conditions produce,
+// datconv_faults (the same run over a file layer whose renames and syncs
+// fail on request) for the rest. Each test checks the exact standard
+// output, the exit code and every file left in the directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/datconv/v3_samples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// --- Record bytes, written out here independently of the code under test.
+
+std::string Padded(const std::string& text, size_t width, char fill) {
+  std::string field = text.substr(0, width);
+  return field + std::string(width - field.size(), fill);
+}
+
+std::string V3Title(const std::string& title) { return Padded(title, 30, ' '); }
+
+std::string V3Entry(const std::string& name, const std::string& directory,
+                    const std::string& file_name, const std::string& extra,
+                    const std::string& caps, const std::string& flag_bytes) {
+  return Padded(name, 30, ' ') + Padded(directory, 35, ' ') +
+         Padded(file_name, 12, ' ') + std::string(47, '#') +
+         Padded(extra, 35, ' ') + Padded(caps, 8, ' ') + flag_bytes;
+}
+
+std::string Word(unsigned value) {
+  return std::string(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+std::string V4Title(const std::string& title) {
+  return Padded(title, 31, '\0') + Word(0);
+}
+
+std::string V4Entry(const std::string& name, const std::string& path,
+                    const std::string& extra, const std::string& caps,
+                    unsigned flags, unsigned menu) {
+  return Padded(name, 31, '\0') + Padded(path, 46, '\0') +
+         Padded(extra, 36, '\0') + Padded(caps, 9, '\0') + Word(1) +
+         Word(flags) + Word(menu);
+}
+
+std::string BlankTitles(int count) {
+  std::string titles;
+  for (int i = 0; i < count; ++i) titles += V3Title("");
+  return titles;
+}
+
+std::string FreeSlots(int count) {
+  std::string slots;
+  for (int i = 0; i < count; ++i)
+    slots += V3Entry("", "", "", "", "", std::string(3, '\0'));
+  return slots;
+}
+
+// A small pair: menu 0 has no title, so the first title record is menu 1's
+// and menu numbers still count all 20 title positions; free slots lie
+// before, between and after used ones.
+std::string FixtureMain() {
+  return V3Title("") + V3Title("Tekstverwerking") + BlankTitles(17) +
+         V3Title("Systeembeheer");
+}
+
+std::string FixturePrograms() {
+  return V3Entry("", "c:\\leeg", "leeg.exe", "", "", std::string("\1\0\1", 3)) +
+         FreeSlots(19) +
+         V3Entry("Tekstverwerker", "c:\\tekst", "tekst.exe", "Brieven",
+                 "tekst", std::string("\1\0\0", 3)) +
+         FreeSlots(1) +
+         V3Entry("Notities", "", "KLAD.EXE", "", "", std::string("\0\1\1", 3)) +
+         FreeSlots(376) +
+         V3Entry("Geheugen tonen", "c:\\dos\\", "mem.exe", "/c", "mem",
+                 std::string("\1\1\1", 3));
+}
+
+std::string ExpectedMainV4() {
+  return V4Title("Tekstverwerking") + V4Title("Systeembeheer");
+}
+
+std::string ExpectedProgramsV4() {
+  return V4Entry("Tekstverwerker", "C:\\TEKST\\TEKST.EXE", "Brieven", "TEKST", 1, 1) +
+         V4Entry("Notities", "\\KLAD.EXE", "", "", 2, 1) +
+         V4Entry("Geheugen tonen", "C:\\DOS\\MEM.EXE", "/c", "MEM", 3, 19);
+}
+
+// --- Messages.
+
+const std::string kStart =
+    "Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\n\n";
+const std::string kNotSuccessful = "Conversie NIET succesvol.\n\n";
+const std::string kOpenFailure =
+    "FOUT: De bestanden MAIN.XX en PROGRAMS.XX kunnen niet worden geopend!\n"
+    "      Staan ze in dezelfde directory als dit programma?\n\n" +
+    kNotSuccessful;
+const std::string kNotVersion3 =
+    "FOUT: De bestanden MAIN.XX en PROGRAMS.XX zijn niet in V3.xx formaat!\n"
+    "      Mogenlijk zijn ze al geconverteerd.\n\n" +
+    kNotSuccessful;
+const std::string kSuccess =
+    "Oude V3.xx MAIN.XX\thernoemd naar: MAINOLD.XX.\n"
+    "Oude V3.xx PROGRAMS.XX\thernoemd naar: PROGOLD.XX.\n"
+    "Nieuwe V4.xx bestanden: MAIN.XX en PROGRAMS.XX.\n\n"
+    "Conversie succesvol.\n\n";
+const std::string kUnchanged =
+    "      De bestanden MAIN.XX en PROGRAMS.XX zijn niet veranderd.\n\n" +
+    kNotSuccessful;
+
+// --- Running and looking.
+
+struct RunResult {
+  int exit_code;
+  std::string output;
+};
+
+const char* const kFaultVariables[] = {
+    "DATCONV_TEST_FAIL_RENAME",       "DATCONV_TEST_FAIL_SYNC",
+    "DATCONV_TEST_SYNC_NOOP",         "DATCONV_TEST_CALL_LOG",
+    "DATCONV_TEST_KILL_AFTER_RENAME", "DATCONV_TEST_PAUSE_FILE",
+    "DATCONV_TEST_PAUSE_AFTER",       "DATCONV_TEST_REPLACE"};
+
+class DatconvRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "datconv-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    fs::current_path(directory_);
+  }
+
+  void TearDown() override {
+    for (const char* variable : kFaultVariables) unsetenv(variable);
+    fs::current_path(home_);
+    fs::remove_all(directory_);
+  }
+
+  // Waits for a run started by popen: its output, and its exit code (-1
+  // when it did not exit, for instance killed).
+  static RunResult Finish(FILE* pipe) {
+    RunResult result = {-1, ""};
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      result.output.append(buffer, got);
+    int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  static RunResult Run(const char* binary, const std::string& arguments = "") {
+    std::string command = std::string("exec '") + binary + "' " + arguments;
+    return Finish(popen(command.c_str(), "r"));
+  }
+
+  static RunResult RunDatconv(const std::string& arguments = "") {
+    return Run(DATCONV_BINARY, arguments);
+  }
+  static RunResult RunWithFaults() { return Run(DATCONV_FAULTS_BINARY); }
+
+  // A run that may not write a single byte to a file: the disk is full as
+  // far as it is concerned (EFBIG, with the signal for it ignored).
+  static RunResult RunOnFullDisk(const char* binary) {
+    std::string command =
+        std::string("trap '' XFSZ; ulimit -f 0; exec '") + binary + "'";
+    return Finish(popen(command.c_str(), "r"));
+  }
+
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  static void WriteFixturePair() {
+    Write("MAIN.XX", FixtureMain());
+    Write("PROGRAMS.XX", FixturePrograms());
+  }
+
+  static Files FixturePair() {
+    return {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()}};
+  }
+
+  static Files ConvertedFixture() {
+    return {{"MAIN.XX", ExpectedMainV4()},
+            {"PROGRAMS.XX", ExpectedProgramsV4()},
+            {"MAINOLD.XX", FixtureMain()},
+            {"PROGOLD.XX", FixturePrograms()}};
+  }
+
+  // Every entry of the directory: a file by its bytes, a directory as
+  // "<dir>", a symbolic link as "-> target".
+  static Files Listing() {
+    Files files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+      std::string name = entry.path().filename().string();
+      if (entry.is_symlink())
+        files[name] = "-> " + fs::read_symlink(entry.path()).string();
+      else if (entry.is_directory())
+        files[name] = "<dir>";
+      else
+        files[name] = Read(entry.path());
+    }
+    return files;
+  }
+
+
+  fs::path home_;
+  fs::path directory_;
+};
+
+TEST_F(DatconvRun, ConvertsThePairAndKeepsTheOldFiles) {
+  WriteFixturePair();
+  RunResult run = RunDatconv("PROG4.XX /?");  // arguments are ignored
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", FixtureMain()},
+                    {"PROGOLD.XX", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+// A lone --help or --version is answered and converts nothing; any other
+// command line converts as before, however like a request it looks.
+TEST_F(DatconvRun, OnlyALoneHelpOrVersionRequestIsAnswered) {
+  const std::string version = "Menvox Datconv voor Menvox V4.00\n";
+  struct {
+    const char* arguments;
+    bool answered;
+    const char* usage_piece;  // nullptr: the version line alone
+  } cases[] = {
+      {"--help", true, "DATCONV\n\n"},
+      {"--version", true, nullptr},
+      {"--help PROGRAMS.XX", false, nullptr},
+      {"--version --help", false, nullptr},
+      {"-h", false, nullptr},
+      {"--HELP", false, nullptr},
+      {"/?", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    for (const auto& entry : Listing()) fs::remove(entry.first);
+    WriteFixturePair();
+    RunResult run = RunDatconv(c.arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    if (!c.answered) {
+      EXPECT_EQ(run.output, kStart + kSuccess);
+      EXPECT_EQ(Listing().count("MAINOLD.XX"), 1u);
+      continue;
+    }
+    EXPECT_EQ(Listing(), FixturePair());
+    if (c.usage_piece == nullptr) {
+      EXPECT_EQ(run.output, version);
+    } else {
+      EXPECT_EQ(run.output.rfind(version, 0), 0u) << run.output;
+      EXPECT_NE(run.output.find(c.usage_piece), std::string::npos) << run.output;
+    }
+  }
+}
+
+TEST_F(DatconvRun, SecondRunFindsTheFilesAlreadyConverted) {
+  WriteFixturePair();
+  ASSERT_EQ(RunDatconv().exit_code, 0);
+  Files converted = Listing();
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, kStart + kNotVersion3);
+  EXPECT_EQ(Listing(), converted);
+}
+
+TEST_F(DatconvRun, EmptyPairConvertsToEmptyFiles) {
+  Write("MAIN.XX", BlankTitles(20));
+  Write("PROGRAMS.XX", FreeSlots(400));
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ""},
+                    {"PROGRAMS.XX", ""},
+                    {"MAINOLD.XX", BlankTitles(20)},
+                    {"PROGOLD.XX", FreeSlots(400)}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, LeftoverNewFilesOfAnInterruptedRunAreWrittenAnew) {
+  WriteFixturePair();
+  Write("MAIN4.XX", std::string(2000, 'm'));
+  Write("PROG4.XX", std::string(90000, 'p'));
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", FixtureMain()},
+                    {"PROGOLD.XX", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
+}
+
+// A leftover new file that is a link must not carry the new data into what
+// it points to: the link goes, the file it named stays as it was.
+TEST_F(DatconvRun, LinksLeftUnderTheNewNamesAreRemovedNotWrittenThrough) {
+  struct Case {
+    const char* name;
+    void (*lay)();
+  } cases[] = {
+      {"MAIN4.XX a symbolic link to MAIN.XX",
+       [] { fs::create_symlink("MAIN.XX", "MAIN4.XX"); }},
+      {"PROG4.XX a hard link to PROGRAMS.XX",
+       [] { fs::create_hard_link("PROGRAMS.XX", "PROG4.XX"); }},
+      {"MAIN4.XX a link to a file elsewhere",
+       [] { fs::create_symlink("../datconv-elsewhere", "MAIN4.XX"); }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    fs::path elsewhere = fs::current_path().parent_path() / "datconv-elsewhere";
+    std::ofstream(elsewhere, std::ios::binary) << "elders";
+    WriteFixturePair();
+    c.lay();
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 0) << c.name;
+    EXPECT_EQ(run.output, kStart + kSuccess) << c.name;
+    EXPECT_EQ(Listing(), ConvertedFixture()) << c.name;
+    EXPECT_EQ(Read(elsewhere), "elders") << c.name;
+    fs::remove(elsewhere);
+  }
+}
+
+// Data files that are links to the shell's files convert as they always
+// did: the links become the old files, the new files take the names.
+TEST_F(DatconvRun, DataFilesThatAreLinksConvert) {
+  fs::path elsewhere = fs::current_path().parent_path() /
+                       (fs::current_path().filename().string() + "-v3");
+  fs::create_directory(elsewhere);
+  std::ofstream(elsewhere / "MAIN.XX", std::ios::binary) << FixtureMain();
+  std::ofstream(elsewhere / "PROGRAMS.XX", std::ios::binary) << FixturePrograms();
+  fs::create_symlink(elsewhere / "MAIN.XX", "MAIN.XX");
+  fs::create_symlink(elsewhere / "PROGRAMS.XX", "PROGRAMS.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  Files expected = {{"MAIN.XX", ExpectedMainV4()},
+                    {"PROGRAMS.XX", ExpectedProgramsV4()},
+                    {"MAINOLD.XX", "-> " + (elsewhere / "MAIN.XX").string()},
+                    {"PROGOLD.XX", "-> " + (elsewhere / "PROGRAMS.XX").string()}};
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(Read(elsewhere / "MAIN.XX"), FixtureMain());
+  EXPECT_EQ(Read(elsewhere / "PROGRAMS.XX"), FixturePrograms());
+  fs::remove_all(elsewhere);
+}
+
+// A second run while the first is held just before its last rename finds
+// the directory taken and changes nothing; the first one then completes.
+TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
+  WriteFixturePair();
+  fs::path marker = directory_.parent_path() / (directory_.filename().string() + ".pause");
+  setenv("DATCONV_TEST_PAUSE_FILE", marker.c_str(), 1);
+  setenv("DATCONV_TEST_PAUSE_AFTER", "3", 1);
+  FILE* first = popen((std::string("exec '") + DATCONV_FAULTS_BINARY + "'").c_str(), "r");
+  ASSERT_NE(first, nullptr);
+  for (int waited = 0; waited < 10000 && !fs::exists(marker); ++waited) usleep(1000);
+  ASSERT_TRUE(fs::exists(marker));
+  Files held = Listing();
+  RunResult second = RunDatconv();
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_EQ(second.output,
+            kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+                kNotSuccessful);
+  EXPECT_EQ(Listing(), held);
+  fs::remove(marker);
+  RunResult run = Finish(first);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  EXPECT_EQ(Listing(), ConvertedFixture());
+}
+
+// Two real runs started together, again and again: one converts, the other
+// finds the directory taken or the files converted already.
+TEST_F(DatconvRun, TwoRunsStartedTogetherNeverBothSucceed) {
+  const std::string busy =
+      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+      kNotSuccessful;
+  std::map<std::string, int> losers;
+  for (int round = 0; round < 50; ++round) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    std::string command = std::string("exec '") + DATCONV_BINARY + "'";
+    FILE* first = popen(command.c_str(), "r");
+    FILE* second = popen(command.c_str(), "r");
+    RunResult runs[2] = {Finish(first), Finish(second)};
+    int succeeded = 0;
+    for (const RunResult& run : runs) {
+      if (run.exit_code == 0) {
+        ++succeeded;
+        EXPECT_EQ(run.output, kStart + kSuccess) << "round " << round;
+        continue;
+      }
+      EXPECT_EQ(run.exit_code, 1) << "round " << round;
+      bool known = run.output == busy || run.output == kStart + kNotVersion3;
+      EXPECT_TRUE(known) << "round " << round << ": " << run.output;
+      ++losers[run.output == busy ? "busy" : "already converted"];
+    }
+    EXPECT_EQ(succeeded, 1) << "round " << round;
+    ASSERT_EQ(Listing(), ConvertedFixture()) << "round " << round;
+  }
+  std::string tally;
+  for (const auto& [kind, count] : losers) tally += kind + ": " + std::to_string(count) + "; ";
+  std::cout << "the other run found " << tally << "\n";
+}
+
+// A file that another program puts under a name after the run has closed
+// its own is never renamed, nor removed: the swap is undone.
+TEST_F(DatconvRun, FileReplacedBeforeItsRenameStopsTheSwap) {
+  struct Case {
+    const char* replace;
+    std::string report;
+    Files left;
+  } cases[] = {
+      {"2:MAIN4.XX",
+       "FOUT: Het bestand MAIN4.XX kan niet worden hernoemd naar MAIN.XX!\n",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"MAIN4.XX", "fremd"}}},
+      {"1:PROGRAMS.XX",  // the file the run read
+       "FOUT: Het bestand PROGRAMS.XX kan niet worden hernoemd naar PROGOLD.XX!\n",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", "fremd"}}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    setenv("DATCONV_TEST_REPLACE", c.replace, 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1) << c.replace;
+    EXPECT_EQ(run.output, kStart + c.report + kUnchanged) << c.replace;
+    EXPECT_EQ(Listing(), c.left) << c.replace;
+  }
+}
+
+const std::string kRestoredMain =
+    "Onderbroken conversie: MAINOLD.XX is teruggezet naar MAIN.XX.\n\n";
+const std::string kRestoredBoth =
+    "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX zijn teruggezet naar "
+    "MAIN.XX en PROGRAMS.XX.\n\n";
+
+// The three states a swap cut short can leave, each made by a run killed
+// right after a rename (the undo after a failed last rename counts too);
+// the next run puts the version 3 pair back, says so, and converts.
+TEST_F(DatconvRun, RunKilledBetweenRenamesIsPutRightByTheNextRun) {
+  struct Case {
+    const char* kill_after;
+    const char* fail;
+    Files left;
+    std::string restored;
+  } cases[] = {
+      {"1", nullptr,
+       {{"MAINOLD.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()}, {"PROG4.XX", ExpectedProgramsV4()}},
+       kRestoredMain},
+      {"2", nullptr,
+       {{"MAINOLD.XX", FixtureMain()}, {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()}, {"PROG4.XX", ExpectedProgramsV4()}},
+       kRestoredBoth},
+      {"3", nullptr,
+       {{"MAINOLD.XX", FixtureMain()}, {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN.XX", ExpectedMainV4()}, {"PROG4.XX", ExpectedProgramsV4()}},
+       kRestoredBoth},
+      {"5", "4",  // the last rename refused, killed after undoing the third
+       {{"MAINOLD.XX", FixtureMain()}, {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()}, {"PROG4.XX", ExpectedProgramsV4()}},
+       kRestoredBoth},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    setenv("DATCONV_TEST_KILL_AFTER_RENAME", c.kill_after, 1);
+    if (c.fail != nullptr) setenv("DATCONV_TEST_FAIL_RENAME", c.fail, 1);
+    EXPECT_EQ(RunWithFaults().exit_code, -1) << c.kill_after;
+    unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+    unsetenv("DATCONV_TEST_FAIL_RENAME");
+    ASSERT_EQ(Listing(), c.left) << c.kill_after;
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 0) << c.kill_after;
+    EXPECT_EQ(run.output, kStart + c.restored + kSuccess) << c.kill_after;
+    EXPECT_EQ(Listing(), ConvertedFixture()) << c.kill_after;
+  }
+}
+
+// Only the exact states are put right: one file more, less or of a length
+// the swap could not have left, and the run reports as it always did.
+TEST_F(DatconvRun, FilesThatAreNotAnInterruptedSwapAreLeftAlone) {
+  const Files after_two = {{"MAINOLD.XX", FixtureMain()},
+                           {"PROGOLD.XX", FixturePrograms()},
+                           {"MAIN4.XX", ExpectedMainV4()},
+                           {"PROG4.XX", ExpectedProgramsV4()}};
+  auto with = [](Files files, const std::string& name, const std::string& bytes) {
+    files[name] = bytes;
+    return files;
+  };
+  auto without = [](Files files, const std::string& name) {
+    files.erase(name);
+    return files;
+  };
+  const Files cases[] = {
+      with(after_two, "MAINOLD.XX", FixtureMain() + " "),
+      with(after_two, "PROGOLD.XX", FixturePrograms().substr(170)),
+      with(after_two, "MAIN4.XX", ExpectedMainV4() + "x"),
+      with(after_two, "PROG4.XX", ExpectedProgramsV4().substr(1)),
+      with(after_two, "PROG4.XX", std::string(401 * 128, '\0')),
+      with(after_two, "PROGRAMS.XX", FixturePrograms()),
+      without(after_two, "PROG4.XX"),
+      without(without(after_two, "MAIN4.XX"), "PROGOLD.XX"),
+      with(without(after_two, "PROGOLD.XX"), "PROGRAMS.XX", "kort"),
+      with(without(after_two, "MAIN4.XX"), "MAIN.XX", std::string(34, '\0')),
+  };
+  for (const Files& present : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    for (const auto& [name, bytes] : present) Write(name, bytes);
+    RunResult run = RunDatconv();
+    bool live_pair = present.count("MAIN.XX") && present.count("PROGRAMS.XX");
+    std::string names;
+    for (const auto& [name, bytes] : present) names += name + "(" + std::to_string(bytes.size()) + ") ";
+    EXPECT_EQ(run.exit_code, 1) << names;
+    EXPECT_EQ(run.output, kStart + (live_pair ? kNotVersion3 : kOpenFailure)) << names;
+    EXPECT_EQ(Listing(), present) << names;
+  }
+}
+
+// An undo that fails while putting right an interrupted swap stops there
+// and says where each data set lies.
+TEST_F(DatconvRun, FailedRestoreSaysWhichFileHoldsWhichData) {
+  WriteFixturePair();
+  setenv("DATCONV_TEST_KILL_AFTER_RENAME", "2", 1);
+  ASSERT_EQ(RunWithFaults().exit_code, -1);
+  unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+  Files interrupted = Listing();
+  setenv("DATCONV_TEST_FAIL_RENAME", "1", 1);
+  RunResult run = RunWithFaults();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output,
+            kStart +
+                "FOUT: Het bestand PROGOLD.XX kan niet worden teruggezet naar PROGRAMS.XX!\n"
+                "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+                "      V3.xx PROGRAMS.XX staat nu in PROGOLD.XX.\n"
+                "      V4.xx MAIN.XX staat nu in MAIN4.XX.\n"
+                "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n" +
+                kNotSuccessful);
+  EXPECT_EQ(Listing(), interrupted);
+}
+
+// The real datconv started with its output thrown away; its process id.
+pid_t StartQuietDatconv() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    // In the sanitizer build, LeakSanitizer's check at exit runs in a task
+    // that shares the process's open files; killed at that moment, the run
+    // would leave that task holding the directory lock a little longer than
+    // the process lives. A killed run reports no leaks anyway.
+    std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+    options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    execl(DATCONV_BINARY, DATCONV_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// What a killed run left: "before" the swap (the version 3 pair still
+// live), after 1 to 3 renames, or "done".
+std::string StageOf(const Files& left) {
+  if (left.count("MAINOLD.XX") == 0) return "before";
+  if (left.count("PROG4.XX") == 0) return "done";
+  if (left.count("PROGOLD.XX") == 0) return "after 1";
+  return left.count("MAIN.XX") == 0 ? "after 2" : "after 3";
+}
+
+// Kills of the real binary at random moments of its run, over and over:
+// each time one more run leaves the converted pair and nothing else.
+TEST_F(DatconvRun, KilledAtRandomMomentsTheNextRunLeavesTheConvertedPair) {
+  using Clock = std::chrono::steady_clock;
+  long longest_us = 1;
+  for (int i = 0; i < 5; ++i) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    Clock::time_point start = Clock::now();
+    pid_t pid = StartQuietDatconv();
+    ASSERT_GT(pid, 0);
+    int status;
+    waitpid(pid, &status, 0);
+    long took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    longest_us = std::max(longest_us, took);
+  }
+  unsigned seed = std::random_device()();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> moment(0, longest_us + longest_us / 4);
+  std::map<std::string, int> stages;
+  const std::string endings[] = {kSuccess, kRestoredMain + kSuccess, kRestoredBoth + kSuccess};
+  for (int kill_number = 0; kill_number < 200; ++kill_number) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    long at_us = moment(random);
+    pid_t pid = StartQuietDatconv();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(at_us));
+    kill(pid, SIGKILL);
+    int status;
+    waitpid(pid, &status, 0);
+    std::string stage = StageOf(Listing());
+    ++stages[stage];
+    RunResult next = RunDatconv();
+    std::string where = "kill " + std::to_string(kill_number) + " at " +
+                        std::to_string(at_us) + " us, " + stage + ", seed " +
+                        std::to_string(seed);
+    ASSERT_EQ(Listing(), ConvertedFixture()) << where;
+    if (stage == "done") {
+      EXPECT_EQ(next.exit_code, 1) << where;
+      EXPECT_EQ(next.output, kStart + kNotVersion3) << where;
+    } else {
+      EXPECT_EQ(next.exit_code, 0) << where;
+      EXPECT_NE(std::find(std::begin(endings), std::end(endings),
+                          next.output.substr(std::min(next.output.size(), kStart.size()))),
+                std::end(endings))
+          << where << ": " << next.output;
+    }
+  }
+  std::string tally;
+  for (const auto& [stage, count] : stages) tally += stage + ": " + std::to_string(count) + "; ";
+  RecordProperty("stages", tally);
+  std::cout << "killed runs left " << tally << "(run of " << longest_us << " us)\n";
+}
+
+TEST_F(DatconvRun, MissingFilesAreReportedAndNothingChanges) {
+  const Files cases[] = {
+      {},
+      {{"MAIN.XX", FixtureMain()}},
+      {{"PROGRAMS.XX", FixturePrograms()}},
+  };
+  for (const Files& present : cases) {
+    for (const auto& [name, bytes] : present) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + kOpenFailure);
+    EXPECT_EQ(Listing(), present);
+    for (const auto& [name, bytes] : present) fs::remove(name);
+  }
+}
+
+TEST_F(DatconvRun, OnlyTheExactLengthsAreVersion3) {
+  const size_t cases[][2] = {
+      {630, 68000},    // 21 titles
+      {600, 67830},    // one entry short
+      {599, 68000},
+      {600, 0},
+      {0, 68000},
+      {660, 51200},    // a full version 4 pair
+  };
+  for (const auto& lengths : cases) {
+    Files present = {{"MAIN.XX", std::string(lengths[0], ' ')},
+                     {"PROGRAMS.XX", std::string(lengths[1], ' ')}};
+    for (const auto& [name, bytes] : present) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1) << lengths[0] << "/" << lengths[1];
+    EXPECT_EQ(run.output, kStart + kNotVersion3) << lengths[0] << "/" << lengths[1];
+    EXPECT_EQ(Listing(), present) << lengths[0] << "/" << lengths[1];
+  }
+}
+
+TEST_F(DatconvRun, OldFilesOfAnEarlierConversionStopTheRunBeforeAnything) {
+  struct Case {
+    Files old_files;
+    std::string report;
+  } cases[] = {
+      {{{"MAINOLD.XX", "eerder"}},
+       "FOUT: Het bestand MAINOLD.XX bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n"},
+      {{{"PROGOLD.XX", "eerder"}},
+       "FOUT: Het bestand PROGOLD.XX bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n"},
+      {{{"MAINOLD.XX", "a"}, {"PROGOLD.XX", "b"}},
+       "FOUT: De bestanden MAINOLD.XX en PROGOLD.XX bestaan al!\n"
+       "      Zijn ze van een eerdere conversie? Er is niets veranderd.\n\n"},
+  };
+  WriteFixturePair();
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : c.old_files) Write(name, bytes);
+    Files before = Listing();
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + c.report + kNotSuccessful);
+    EXPECT_EQ(Listing(), before);
+    for (const auto& [name, bytes] : c.old_files) fs::remove(name);
+  }
+}
+
+// A directory in the way of a new file makes its creation fail; the other
+// new file, if made, is removed, and the directory itself is left alone.
+TEST_F(DatconvRun, CreateFailureRemovesTheNewFiles) {
+  for (const char* blocked : {"MAIN4.XX", "PROG4.XX"}) {
+    WriteFixturePair();
+    fs::create_directory(blocked);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + blocked +
+                              " kan niet worden aangemaakt!\n" + kUnchanged);
+    Files expected = FixturePair();
+    expected[blocked] = "<dir>";
+    EXPECT_EQ(Listing(), expected) << blocked;
+    fs::remove(blocked);
+  }
+}
+
+// On a full disk the entries fail while written when there are more than
+// a stream buffer holds, else the few title bytes when flushed.
+TEST_F(DatconvRun, WriteFailureRemovesTheNewFiles) {
+  std::string all_used;
+  for (int slot = 0; slot < 400; ++slot)
+    all_used += V3Entry("Programma", "c:\\bin", "prog.exe", "", "", std::string(3, '\0'));
+  const std::pair<std::string, const char*> cases[] = {
+      {FixturePrograms(), "MAIN4.XX"}, {all_used, "PROG4.XX"}};
+  for (const auto& [programs, failing] : cases) {
+    Files pair = {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", programs}};
+    for (const auto& [name, bytes] : pair) Write(name, bytes);
+    RunResult run = RunOnFullDisk(DATCONV_BINARY);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + failing +
+                              " kan niet worden geschreven!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), pair) << failing;
+  }
+}
+
+// A dangling link named PROGOLD.XX does not open, so the run goes ahead, but
+// the rename onto it is refused: the first rename is taken back.
+TEST_F(DatconvRun, RefusedRenameIsUndoneOnARealFileSystem) {
+  WriteFixturePair();
+  fs::create_symlink("nergens", "PROGOLD.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output,
+            kStart +
+                "FOUT: Het bestand PROGRAMS.XX kan niet worden hernoemd naar PROGOLD.XX!\n" +
+                kUnchanged);
+  Files expected = FixturePair();
+  expected["PROGOLD.XX"] = "-> nergens";
+  EXPECT_EQ(Listing(), expected);
+}
+
+TEST_F(DatconvRun, FailedRenameUndoesTheRenamesBeforeIt) {
+  const char* const renames[][2] = {{"MAIN.XX", "MAINOLD.XX"},
+                                    {"PROGRAMS.XX", "PROGOLD.XX"},
+                                    {"MAIN4.XX", "MAIN.XX"},
+                                    {"PROG4.XX", "PROGRAMS.XX"}};
+  for (int failing = 1; failing <= 4; ++failing) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_RENAME", std::to_string(failing).c_str(), 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + renames[failing - 1][0] +
+                              " kan niet worden hernoemd naar " +
+                              renames[failing - 1][1] + "!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), FixturePair()) << "rename " << failing;
+  }
+}
+
+// When an undo fails too, undoing stops there and nothing is removed; the
+// report says where each data set lies, and it really lies there.
+TEST_F(DatconvRun, FailedUndoSaysWhichFileHoldsWhichData) {
+  struct Case {
+    const char* failing_calls;
+    std::string report;
+    Files left;
+  } cases[] = {
+      {"4,5",  // the last rename, then undoing the third
+       "FOUT: Het bestand PROG4.XX kan niet worden hernoemd naar PROGRAMS.XX!\n"
+       "FOUT: Het bestand MAIN.XX kan niet worden teruggezet naar MAIN4.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGOLD.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+      {"4,6",  // the last rename, then undoing the second
+       "FOUT: Het bestand PROG4.XX kan niet worden hernoemd naar PROGRAMS.XX!\n"
+       "FOUT: Het bestand PROGOLD.XX kan niet worden teruggezet naar PROGRAMS.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGOLD.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN4.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGOLD.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+      {"2,3",  // the second rename, then undoing the first
+       "FOUT: Het bestand PROGRAMS.XX kan niet worden hernoemd naar PROGOLD.XX!\n"
+       "FOUT: Het bestand MAINOLD.XX kan niet worden teruggezet naar MAIN.XX!\n"
+       "      V3.xx MAIN.XX staat nu in MAINOLD.XX.\n"
+       "      V3.xx PROGRAMS.XX staat nu in PROGRAMS.XX.\n"
+       "      V4.xx MAIN.XX staat nu in MAIN4.XX.\n"
+       "      V4.xx PROGRAMS.XX staat nu in PROG4.XX.\n\n",
+       {{"MAINOLD.XX", FixtureMain()},
+        {"PROGRAMS.XX", FixturePrograms()},
+        {"MAIN4.XX", ExpectedMainV4()},
+        {"PROG4.XX", ExpectedProgramsV4()}}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_RENAME", c.failing_calls, 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + c.report + kNotSuccessful) << c.failing_calls;
+    EXPECT_EQ(Listing(), c.left) << c.failing_calls;
+  }
+}
+
+TEST_F(DatconvRun, FailedSyncOfANewFileIsAWriteFailure) {
+  const char* const cases[][2] = {{"1", "MAIN4.XX"}, {"2", "PROG4.XX"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_SYNC", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
+                              " kan niet worden geschreven!\n" + kUnchanged);
+    EXPECT_EQ(Listing(), FixturePair()) << c[1];
+  }
+}
+
+// With a sync that leaves the buffer alone, the full disk is met only when
+// the file is closed.
+TEST_F(DatconvRun, FailedCloseRemovesTheNewFiles) {
+  WriteFixturePair();
+  setenv("DATCONV_TEST_SYNC_NOOP", "1", 1);
+  RunResult run = RunOnFullDisk(DATCONV_FAULTS_BINARY);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output,
+            kStart + "FOUT: Het bestand MAIN4.XX kan niet worden gesloten!\n" + kUnchanged);
+  EXPECT_EQ(Listing(), FixturePair());
+}
+
+TEST_F(DatconvRun, NewFilesReachTheDiskBeforeTheRenamesAndTheDirectoryAfter) {
+  WriteFixturePair();
+  fs::path log = directory_.parent_path() / (directory_.filename().string() + ".log");
+  setenv("DATCONV_TEST_CALL_LOG", log.c_str(), 1);
+  RunResult run = RunWithFaults();
+  std::string calls = Read(log);
+  fs::remove(log);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(calls,
+            "sync\nsync\n"
+            "rename MAIN.XX MAINOLD.XX\n"
+            "rename PROGRAMS.XX PROGOLD.XX\n"
+            "rename MAIN4.XX MAIN.XX\n"
+            "rename PROG4.XX PROGRAMS.XX\n"
+            "syncdir\n");
+}
+
+TEST_F(DatconvRun, BundledSampleConverts) {
+  fs::copy_file(fs::path(SAMPLE_DIR) / "MAIN.XX", "MAIN.XX");
+  fs::copy_file(fs::path(SAMPLE_DIR) / "PROGRAMS.XX", "PROGRAMS.XX");
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  EXPECT_EQ(Read("MAINOLD.XX"), Read(fs::path(SAMPLE_DIR) / "MAIN.XX"));
+  EXPECT_EQ(Read("PROGOLD.XX"), Read(fs::path(SAMPLE_DIR) / "PROGRAMS.XX"));
+  EXPECT_EQ(fs::file_size("MAIN.XX"), 9u * 33);       // nine menus have a title
+  EXPECT_EQ(fs::file_size("PROGRAMS.XX"), 22u * 128);  // 22 slots are used
+}
+
+TEST_F(DatconvRun, BundledSampleIsWhatItsGeneratorWrites) {
+  ASSERT_TRUE(WriteV3Samples("."));
+  EXPECT_EQ(Read("MAIN.XX"), Read(fs::path(SAMPLE_DIR) / "MAIN.XX"));
+  EXPECT_EQ(Read("PROGRAMS.XX"), Read(fs::path(SAMPLE_DIR) / "PROGRAMS.XX"));
+}
+
+}  // namespace
