@@ -3,7 +3,6 @@
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_record.h"
 #include "pixtak/image_rooms.h"
-#include "pixtak/message.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/common/image_block.h"
 #include "platform/graphics_kit.h"
@@ -86,19 +85,16 @@ void EraseComposition(const IconImage* image) {
   for (int16_t y = 0; y < image->height; y++) PutBlock(kModeSet, 0, y, g_row_block);
 }
 
-int CaptureIcon(int16_t width, int16_t height, uint8_t* record) {
+bool CaptureIcon(int16_t width, int16_t height, uint8_t* record) {
   if (width == kIconSide && height == kIconSide) {
     GetBlock(0, 0, kIconSide - 1, kIconSide - 1, record);
-    return 1;
+    return true;
   }
   uint8_t* block = static_cast<uint8_t*>(
       malloc(static_cast<size_t>(width) * static_cast<size_t>(height) + kBlockHeaderBytes));
-  if (block == nullptr) {
-    WriteMessage("Out of memory while resizing icon.");
-    return 0;
-  }
+  if (block == nullptr) return false;
   GetBlock(0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1), block);
   ResizeBlock(kIconSide, kIconSide, block, record);
   free(block);
-  return 1;
+  return true;
 }

@@ -31,8 +31,8 @@ int16_t ComposedWidth(const IconImage* image);
 void EraseComposition(const IconImage* image);
 
 // Copies the width x height area at (0, 0) into record as a 32x32 block,
-// scaled when the image has another size. 1 on success; 0 after "Out of
-// memory while resizing icon." when the scaling block cannot be had.
-int CaptureIcon(int16_t width, int16_t height, uint8_t* record);
+// scaled when the image has another size. False when the scaling block
+// cannot be had.
+bool CaptureIcon(int16_t width, int16_t height, uint8_t* record);
 
 #endif

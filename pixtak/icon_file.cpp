@@ -1,7 +1,6 @@
 #include "pixtak/icon_file.h"
 
 #include "pixtak/little_endian.h"
-#include "pixtak/message.h"
 #include "platform/png_image.h"
 #include "platform/regular_file.h"
 
@@ -39,49 +38,42 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info) {
   info->biClrImportant = ReadLeSigned32(bytes + 36);
 }
 
-int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
+IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   uint8_t bytes[kIconDirEntryBytes];
   // A directory, a named pipe or a device is not an icon file, and opening
   // or reading one could wait forever.
   FILE* f = OpenRegularFile(path);
-  if (f == nullptr) {
-    WriteMessageWithText("Cannot open icon file %s.", path);
-    return 0;
-  }
+  if (f == nullptr) return kIconCannotOpen;
   if (fread(bytes, kIconDirBytes, 1, f) != 1) {
-    WriteMessage("Cannot read header.");
     fclose(f);
-    return 0;
+    return kIconNoHeader;
   }
   DecodeIconDir(bytes, dir);
   // Every entry must be there before the first image is shown; the
   // entries themselves are fetched again image by image.
   for (int16_t k = 0; k < dir->idCount; k++) {
     if (fread(bytes, kIconDirEntryBytes, 1, f) != 1) {
-      WriteMessage("Cannot read icon entry.");
       fclose(f);
-      return 0;
+      return kIconNoEntry;
     }
   }
   *file = f;
-  return 1;
+  return kIconRead;
 }
 
 // Fetches entry index again and puts the stream back where it stood, so
 // that an image whose offset cannot be sought to is read from there, as
 // if the entry had been held in memory all along.
-static int ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
+static bool ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
   uint8_t bytes[kIconDirEntryBytes];
   long resume = ftell(file);
   long offset = kIconDirBytes + static_cast<long>(kIconDirEntryBytes) * index;
   if (fseek(file, offset, SEEK_SET) != 0 ||
-      fread(bytes, kIconDirEntryBytes, 1, file) != 1) {
-    WriteMessage("Cannot read icon entry.");
-    return 0;
-  }
+      fread(bytes, kIconDirEntryBytes, 1, file) != 1)
+    return false;
   DecodeIconDirEntry(bytes, entry);
   if (resume >= 0) fseek(file, resume, SEEK_SET);
-  return 1;
+  return true;
 }
 
 int16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
@@ -98,39 +90,28 @@ void AttachImageRooms(IconImage* image, const ImageRooms* rooms) {
   image->png_room = rooms->png_room;
 }
 
-int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info,
-                        const IconImage* image) {
-  int32_t bits = info->biBitCount;
-  int32_t width = EntrySide(entry->bWidth);
-  int32_t height = EntrySide(entry->bHeight);
-  const PixelFormat* format = BitmapPixelFormat(bits);
-  if (format == nullptr) {
-    WriteMessageWithNumber("Cannot import an image of %ld bits per pixel.", bits);
-    return 0;
-  }
+IconReadResult CheckImageSupported(int32_t width, int32_t height,
+                                   const BITMAPINFOHEADER* info, const IconImage* image) {
+  const PixelFormat* format = BitmapPixelFormat(info->biBitCount);
+  if (format == nullptr) return kIconDepthRefused;
   if (width > image->max_side || height > image->max_side ||
       width * height > image->pixel_room ||
       PaddedRowBytes(width, format->row_bits) * height > image->xor_room ||
-      AndRowBytes(width) * height > image->and_room) {
-    WriteMessageWithNumbers("Cannot import an image of %ld x %ld pixels.", width, height);
-    return 0;
-  }
-  return 1;
+      AndRowBytes(width) * height > image->and_room)
+    return kIconSizeRefused;
+  return kIconRead;
 }
 
-static int ReadColourTable(FILE* file, IconImage* image) {
+static bool ReadColourTable(FILE* file, IconImage* image) {
   uint8_t bytes[kRgbQuadBytes];
   for (int16_t k = 0; k < image->colour_count; k++) {
-    if (fread(bytes, kRgbQuadBytes, 1, file) != 1) {
-      WriteMessage("Cannot read colortable.");
-      return 0;
-    }
+    if (fread(bytes, kRgbQuadBytes, 1, file) != 1) return false;
     image->colour_table[k].rgbBlue = bytes[0];
     image->colour_table[k].rgbGreen = bytes[1];
     image->colour_table[k].rgbRed = bytes[2];
     image->colour_table[k].rgbReserved = bytes[3];
   }
-  return 1;
+  return true;
 }
 
 // The stream position after the image and the file's length, for the
@@ -143,54 +124,38 @@ static void NoteReadPosition(FILE* file, IconImage* image) {
   if (position >= 0) fseek(file, position, SEEK_SET);
 }
 
-// Why a PNG-compressed image cannot be taken, in the words of the other
-// read failures.
-static void WritePngFailure(int result, int32_t max_side) {
+// A PNG decoder's result as the reader's.
+static IconReadResult PngFailure(int result) {
   switch (result) {
     case kPngBadHeader:
-      WriteMessage("Cannot read PNG image: its header is invalid.");
-      break;
+      return kIconPngBadHeader;
     case kPngTooLarge:
     case kPngNoRoom:
-      WriteMessageWithNumbers("Cannot import a PNG image larger than %ld x %ld pixels.",
-                              max_side, max_side);
-      break;
+      return kIconPngTooLarge;
     case kPngTruncated:
-      WriteMessage("Cannot read PNG image: the data ends early.");
-      break;
+      return kIconPngTruncated;
     case kPngUnsupported:
-      WriteMessage("Cannot import PNG-compressed images in this version.");
-      break;
+      return kIconPngUnsupported;
     default:
-      WriteMessage("Cannot read PNG image: the data is corrupt.");
-      break;
+      return kIconPngCorrupt;
   }
 }
 
 // A PNG entry is taken whole from its offset, as far as the file or the
 // room goes, and decoded into RGBA rows in the XOR room; the stream is
 // then put just behind the PNG's end. Without a PNG room none is read.
-static int ReadPngImage(FILE* file, IconImage* image) {
-  if (image->png_room == 0) {
-    WritePngFailure(kPngUnsupported, image->max_side);
-    return 0;
-  }
+static IconReadResult ReadPngImage(FILE* file, IconImage* image) {
+  if (image->png_room == 0) return kIconPngUnsupported;
   fseek(file, image->entry.dwImageOffset, SEEK_SET);
   size_t got = fread(image->png_bytes, 1, static_cast<size_t>(image->png_room), file);
   PngImageInfo png;
   int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
                               image->xor_room, &png);
-  if (result == kPngTruncated && got == static_cast<size_t>(image->png_room)) {
-    WriteMessageWithNumber("Cannot import a PNG image of more than %ld bytes.",
-                           image->png_room);
-    return 0;
-  }
+  if (result == kPngTruncated && got == static_cast<size_t>(image->png_room))
+    return kIconPngTooManyBytes;
   if (result == kPngOk && (png.width > image->max_side || png.height > image->max_side))
     result = kPngTooLarge;
-  if (result != kPngOk) {
-    WritePngFailure(result, image->max_side);
-    return 0;
-  }
+  if (result != kPngOk) return PngFailure(result);
   // The header lines show what the PNG tells; the rest of the info header
   // has no counterpart and stays 0.
   memset(&image->info, 0, sizeof image->info);
@@ -207,51 +172,46 @@ static int ReadPngImage(FILE* file, IconImage* image) {
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(png.width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * png.height);
   fseek(file, static_cast<long>(image->entry.dwImageOffset) + png.data_bytes, SEEK_SET);
-  return 1;
+  return kIconRead;
 }
 
-static int ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) {
+static IconReadResult ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) {
   DecodeInfoHeader(header, &image->info);
-  if (!CheckImageSupported(&image->entry, &image->info, image)) return 0;
   image->png = 0;
   image->width = EntrySide(image->entry.bWidth);
   image->height = EntrySide(image->entry.bHeight);
+  IconReadResult supported =
+      CheckImageSupported(image->width, image->height, &image->info, image);
+  if (supported != kIconRead) return supported;
 
   const PixelFormat* format = BitmapPixelFormat(image->info.biBitCount);
   image->colour_count = format->colour_count;
-  if (!ReadColourTable(file, image)) return 0;
+  if (!ReadColourTable(file, image)) return kIconNoColourTable;
 
   int32_t height = image->height;
   image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(image->width, format->row_bits));
   image->xor_count = image->xor_row_bytes * height;
   if (fread(image->xor_bytes, 1, static_cast<size_t>(image->xor_count), file) !=
-      static_cast<size_t>(image->xor_count)) {
-    WriteMessage("Cannot read xor-table.");
-    return 0;
-  }
+      static_cast<size_t>(image->xor_count))
+    return kIconNoXorRows;
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
   if (fread(image->and_bytes, 1, image->and_count, file) !=
-      static_cast<size_t>(image->and_count)) {
-    WriteMessage("Cannot read and-table.");
-    return 0;
-  }
-  return 1;
+      static_cast<size_t>(image->and_count))
+    return kIconNoAndMask;
+  return kIconRead;
 }
 
-int ReadIconImage(FILE* file, int16_t index, IconImage* image) {
+IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   uint8_t bytes[kInfoHeaderBytes];
   AttachImageRooms(image, ImageRoomsOfRun());
-  if (!ReadDirectoryEntry(file, index, &image->entry)) return 0;
+  if (!ReadDirectoryEntry(file, index, &image->entry)) return kIconNoEntry;
   // A failed seek shows in the read that follows.
   fseek(file, image->entry.dwImageOffset, SEEK_SET);
-  if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) {
-    WriteMessage("Cannot read bitmapinfoheader.");
-    return 0;
-  }
-  int read = IsPngSignature(bytes) ? ReadPngImage(file, image)
-                                   : ReadBitmapImage(file, bytes, image);
-  if (!read) return 0;
+  if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) return kIconNoInfoHeader;
+  IconReadResult read = IsPngSignature(bytes) ? ReadPngImage(file, image)
+                                              : ReadBitmapImage(file, bytes, image);
+  if (read != kIconRead) return read;
   NoteReadPosition(file, image);
-  return 1;
+  return kIconRead;
 }

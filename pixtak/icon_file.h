@@ -27,6 +27,7 @@
 // number of entries works in fixed memory. The image is held in the rooms
 // of the run (pixtak/image_rooms.h); images that they or the depths 1,
 // 4, 8, 16, 24 and 32 do not cover are refused by CheckImageSupported.
+// The reader writes nothing: it gives a result, and the import says why.
 #ifndef PIXTAK_ICON_FILE_H
 #define PIXTAK_ICON_FILE_H
 
@@ -110,6 +111,28 @@ struct IconImage {
   int32_t png_room;       // bytes at png_bytes; 0: PNG entries are refused
 };
 
+// What a read gives: kIconRead, or why the import cannot go on. The values
+// a failure's message names stand in the image: its width and height, its
+// info header's bit count, its largest side and its PNG room.
+enum IconReadResult {
+  kIconRead = 0,
+  kIconCannotOpen,        // no regular file that opens
+  kIconNoHeader,          // the ICONDIR does not arrive whole
+  kIconNoEntry,           // nor does a directory entry
+  kIconNoInfoHeader,      // nor the image's info header
+  kIconNoColourTable,     // nor its colour table
+  kIconNoXorRows,         // nor its XOR rows
+  kIconNoAndMask,         // nor its AND mask
+  kIconDepthRefused,      // a bit count of no pixel format
+  kIconSizeRefused,       // larger than the rooms
+  kIconPngBadHeader,      // a PNG entry whose header chunk is missing or lies
+  kIconPngTooLarge,       // a PNG entry larger than the rooms
+  kIconPngTruncated,      // a PNG entry that ends early
+  kIconPngUnsupported,    // a PNG entry in a run without a PNG room
+  kIconPngCorrupt,        // a PNG entry whose chunks or stream are damaged
+  kIconPngTooManyBytes    // a PNG entry longer than the PNG room
+};
+
 // Points the image's bitmaps at the rooms.
 void AttachImageRooms(IconImage* image, const ImageRooms* rooms);
 
@@ -121,23 +144,23 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info);
 inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
 
 // Opens path ("rb"), when it is a regular file, and reads the ICONDIR and
-// all of its idCount entries.
-// 1 on success with *file open; 0 after its message, nothing left open.
-int ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
+// all of its idCount entries. On kIconRead *file is open; on any other
+// result nothing is left open.
+IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
 
 // Reads image index (0 <= index < idCount) into image, in the rooms of the
-// run, and leaves the stream at the read position. 1 on success, 0 after
-// its message.
-int ReadIconImage(FILE* file, int16_t index, IconImage* image);
+// run, and on kIconRead leaves the stream at the read position.
+IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image);
 
 // The image side an entry's byte gives: 0 stands for 256.
 int16_t EntrySide(uint8_t stored);
 
-// 1 when the bitmap image is one the import can take: a depth of the
-// pixel format table, at most the rooms' largest side on either side, and
-// its pixels and rows within the rooms image is attached to. Otherwise
-// writes why and gives 0.
-int CheckImageSupported(const ICONDIRENTRY* entry, const BITMAPINFOHEADER* info,
-                        const IconImage* image);
+// kIconRead when a bitmap image of width x height at the info header's
+// depth is one the import can take: a depth of the pixel format table, at
+// most the rooms' largest side on either side, and its pixels and rows
+// within the rooms image is attached to; else kIconDepthRefused or
+// kIconSizeRefused.
+IconReadResult CheckImageSupported(int32_t width, int32_t height,
+                                   const BITMAPINFOHEADER* info, const IconImage* image);
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_compose.h"
-#include "pixtak/icon_library.h"
 #include "platform/console.h"
 #include "platform/graphics_kit.h"
 
@@ -24,9 +23,9 @@ struct ShownLine {
 };
 static ShownLine g_shown[kLineCount];
 static int16_t g_shown_count;
-// Nonzero while the screen shows the last question screen, but for the
+// True while the screen shows the last question screen, but for the
 // composition's area, which the import has put back to the background.
-static int g_screen_shown;
+static bool g_screen_shown;
 // That area of the current image: the first g_covered_width columns of the
 // first g_covered_height rows.
 static int16_t g_covered_width, g_covered_height;
@@ -196,11 +195,11 @@ static int ReadAnswer(void) {
   return ConsoleReadChar();
 }
 
-void ForgetQuestionScreen(void) { g_screen_shown = 0; }
+void ForgetQuestionScreen(void) { g_screen_shown = false; }
 
-int QuestionScreenShown(void) { return g_screen_shown; }
+bool QuestionScreenShown(void) { return g_screen_shown; }
 
-int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
+bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
   g_covered_width = ComposedWidth(image);
   g_covered_height = image->height;
   g_shown_count = 0;
@@ -214,6 +213,5 @@ int InspectIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* imag
   // one can be left over.
   g_screen_shown = g_shown_count == kLineCount;
   int answer = ReadAnswer();
-  if (answer == 'Y' || answer == 'y') return AppendIconRecord(record);
-  return 1;
+  return answer == 'Y' || answer == 'y';
 }

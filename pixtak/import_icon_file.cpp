@@ -3,6 +3,7 @@
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_compose.h"
 #include "pixtak/icon_file.h"
+#include "pixtak/icon_library.h"
 #include "pixtak/icon_question.h"
 #include "pixtak/icon_record.h"
 #include "pixtak/message.h"
@@ -14,8 +15,8 @@
 // Too large for a real-mode stack; the import owns it for its whole run.
 static IconImage g_image;
 
-// Nonzero once the current image is composed on the screen.
-static int g_composed;
+// True once the current image is composed on the screen.
+static bool g_composed;
 
 static void ClearScreen(void) {
   FillDisplay(kBackground);
@@ -24,41 +25,93 @@ static void ClearScreen(void) {
 
 // A failure's message is written over the screen that drawing each image
 // on a filled screen leaves: the background, and the composed image once
-// it is drawn.
-static void ClearScreenForMessage(void) {
+// it is drawn. Only over a question screen is there anything to redo.
+static void PrepareFailureScreen(void) {
+  if (!QuestionScreenShown()) return;
   ClearScreen();
   if (g_composed) ComposeIcon(&g_image);
 }
 
-// Reads, composes and captures image index into record. The screen is
-// filled for the first image of a file only: for the others, the last
-// question screen stays, as the composition sets every pixel of its area
-// as over a filled screen, and the capture looks at that area alone.
-static int DrawAndCapture(FILE* file, int16_t index, uint8_t* record) {
-  g_composed = 0;
-  if (!ReadIconImage(file, index, &g_image)) return 0;
-  ReduceColours(&g_image);
-  ComposeIcon(&g_image);
-  g_composed = 1;
-  return CaptureIcon(g_image.width, g_image.height, record);
+void WriteReadFailure(IconReadResult result, const char* path, const IconImage* image) {
+  switch (result) {
+    case kIconRead:
+      break;
+    case kIconCannotOpen:
+      WriteMessageWithText(kTextCannotOpenIconFile, path);
+      break;
+    case kIconNoHeader:
+      WriteMessage(kTextCannotReadHeader);
+      break;
+    case kIconNoEntry:
+      WriteMessage(kTextCannotReadIconEntry);
+      break;
+    case kIconNoInfoHeader:
+      WriteMessage(kTextCannotReadInfoHeader);
+      break;
+    case kIconNoColourTable:
+      WriteMessage(kTextCannotReadColourTable);
+      break;
+    case kIconNoXorRows:
+      WriteMessage(kTextCannotReadXorTable);
+      break;
+    case kIconNoAndMask:
+      WriteMessage(kTextCannotReadAndTable);
+      break;
+    case kIconDepthRefused:
+      WriteMessageWithNumber(kTextDepthRefused, image->info.biBitCount);
+      break;
+    case kIconSizeRefused:
+      WriteMessageWithNumbers(kTextSizeRefused, image->width, image->height);
+      break;
+    case kIconPngBadHeader:
+      WriteMessage(kTextPngBadHeader);
+      break;
+    case kIconPngTooLarge:
+      WriteMessageWithNumbers(kTextPngTooLarge, image->max_side, image->max_side);
+      break;
+    case kIconPngTruncated:
+      WriteMessage(kTextPngTruncated);
+      break;
+    case kIconPngUnsupported:
+      WriteMessage(kTextPngUnsupported);
+      break;
+    case kIconPngCorrupt:
+      WriteMessage(kTextPngCorrupt);
+      break;
+    case kIconPngTooManyBytes:
+      WriteMessageWithNumber(kTextPngTooManyBytes, image->png_room);
+      break;
+  }
 }
 
-static int ImportImage(FILE* file, int16_t index, const ICONDIR* dir, uint8_t* record) {
-  if (QuestionScreenShown())
-    CallBeforeNextMessage(ClearScreenForMessage);
-  else
-    ClearScreen();
-  int drawn = DrawAndCapture(file, index, record);
-  CallBeforeNextMessage(0);
-  if (!drawn) {
-    // A failure that wrote no message ends on that screen all the same.
-    if (QuestionScreenShown()) ClearScreenForMessage();
-    return 0;
+// Reads, composes and captures image index into record, asks whether to
+// add it and adds it on yes. The screen is filled for the first image of
+// a file only: for the others, the last question screen stays, as the
+// composition sets every pixel of its area as over a filled screen, and
+// the capture looks at that area alone. False after a failure's message.
+static bool ImportImage(FILE* file, const char* path, int16_t index, const ICONDIR* dir,
+                        uint8_t* record) {
+  if (!QuestionScreenShown()) ClearScreen();
+  g_composed = false;
+  IconReadResult read = ReadIconImage(file, index, &g_image);
+  if (read != kIconRead) {
+    PrepareFailureScreen();
+    WriteReadFailure(read, path, &g_image);
+    return false;
+  }
+  ReduceColours(&g_image);
+  ComposeIcon(&g_image);
+  g_composed = true;
+  if (!CaptureIcon(g_image.width, g_image.height, record)) {
+    PrepareFailureScreen();
+    WriteMessage(kTextNoMemoryForResizing);
+    return false;
   }
   // The composition's area is background again, as the question screen
   // begins, at the cost of the composed rows instead of a fill.
   EraseComposition(&g_image);
-  return InspectIcon(record, dir, &g_image);
+  if (!AskToAddIcon(record, dir, &g_image)) return true;
+  return AppendIconRecord(record) != 0;
 }
 
 int16_t ImportIconFile(const char* path) {
@@ -66,18 +119,20 @@ int16_t ImportIconFile(const char* path) {
   ForgetQuestionScreen();
   uint8_t* record = static_cast<uint8_t*>(malloc(kIconRecordBytes));
   if (record == nullptr) {
-    WriteMessage("Out of memory while allocating memory for the icon.");
+    WriteMessage(kTextNoMemoryForIcon);
     return 1;
   }
   FILE* file = nullptr;
   ICONDIR dir;
-  if (!ReadIconDirectory(path, &file, &dir)) {
+  IconReadResult opened = ReadIconDirectory(path, &file, &dir);
+  if (opened != kIconRead) {
+    WriteReadFailure(opened, path, &g_image);
     free(record);
     return 1;
   }
   int16_t result = 0;
   for (int16_t i = 0; i < dir.idCount; i++) {
-    if (!ImportImage(file, i, &dir, record)) {
+    if (!ImportImage(file, path, i, &dir, record)) {
       result = 1;
       break;
     }

@@ -2,6 +2,8 @@
 #ifndef PIXTAK_IMPORT_ICON_FILE_H
 #define PIXTAK_IMPORT_ICON_FILE_H
 
+#include "pixtak/icon_file.h"
+
 #include <cstdint>
 
 // Imports every image of the icon file at path: for each one the image is
@@ -12,5 +14,9 @@
 // been offered; 1 after the first failure, whose message is on standard
 // output. Runs in the 640x480 mode and leaves the screen in it.
 int16_t ImportIconFile(const char* path);
+
+// Writes why a read of the icon file at path failed, with the values the
+// image holds for its message; nothing for kIconRead.
+void WriteReadFailure(IconReadResult result, const char* path, const IconImage* image);
 
 #endif

@@ -4,25 +4,50 @@
 
 namespace {
 
+// In the order of PixtakText. The usage lines and the read failures up to
+// the and-table are the shell's own texts and stay byte for byte; the
+// others follow their style.
+const char* const kTexts[] = {
+    "Menvox Pixtak for Menvox V4.00\n",
+    "To add icons to Menvox' icon-library:\n\n",
+    "PIXTAK <FILE>\n\n",
+    "Where <FILE> is a windows icon(.ico) file.\n\n",
+    "Cannot open icon file %s.",
+    "Cannot read header.",
+    "Cannot read icon entry.",
+    "Cannot read bitmapinfoheader.",
+    "Cannot read colortable.",
+    "Cannot read xor-table.",
+    "Cannot read and-table.",
+    "Cannot import an image of %ld bits per pixel.",
+    "Cannot import an image of %ld x %ld pixels.",
+    "Cannot import an image of compression type %ld.",
+    "Cannot import an image with a bitmapinfoheader of %ld bytes.",
+    "Cannot import a PNG image file; it is not an icon file.",
+    "Cannot import a BMP image file; it is not an icon file.",
+    "Cannot read PNG image: its header is invalid.",
+    "Cannot import a PNG image larger than %ld x %ld pixels.",
+    "Cannot read PNG image: the data ends early.",
+    "Cannot import PNG-compressed images in this version.",
+    "Cannot read PNG image: the data is corrupt.",
+    "Cannot import a PNG image of more than %ld bytes.",
+    "Out of memory while allocating memory for the icon.",
+    "Out of memory while resizing icon.",
+    "Cannot open icon library file.",
+    "Cannot add to damaged icon library file.",
+    "Cannot write icon library file.",
+    "Cannot write icon library file; it is now damaged.",
+};
+static_assert(sizeof kTexts / sizeof kTexts[0] == kTextCount, "one text for every name");
+
 enum MessageKind { kPlain, kWithText, kWithNumbers };
 
 // The last message, kept by its parts so that it can be written again; its
-// text and value outlive it (see message.h).
+// value outlives it (see message.h).
 MessageKind g_kind;
 const char* g_text;
 const char* g_value;
 long g_numbers[2];
-
-// What runs before the next message; cleared before it runs.
-void (*g_prepare)(void);
-
-void Keep(MessageKind kind, const char* text, const char* value, long first, long second) {
-  g_kind = kind;
-  g_text = text;
-  g_value = value;
-  g_numbers[0] = first;
-  g_numbers[1] = second;
-}
 
 // A text with one %ld takes the first number; the second is then unused.
 void WriteKept(void) {
@@ -35,31 +60,34 @@ void WriteKept(void) {
   fflush(stdout);
 }
 
-void Write(MessageKind kind, const char* text, const char* value, long first, long second) {
-  void (*prepare)(void) = g_prepare;
-  g_prepare = 0;
-  if (prepare != 0) prepare();
-  Keep(kind, text, value, first, second);
+void Write(MessageKind kind, PixtakText text, const char* value, long first, long second) {
+  g_kind = kind;
+  g_text = PixtakTextOf(text);
+  g_value = value;
+  g_numbers[0] = first;
+  g_numbers[1] = second;
   WriteKept();
 }
 
 }  // namespace
 
-void WriteMessage(const char* text) { Write(kPlain, text, NULL, 0, 0); }
+const char* PixtakTextOf(PixtakText text) {
+  return text >= 0 && text < kTextCount ? kTexts[text] : "";
+}
 
-void WriteMessageWithText(const char* text, const char* value) {
+void WriteMessage(PixtakText text) { Write(kPlain, text, NULL, 0, 0); }
+
+void WriteMessageWithText(PixtakText text, const char* value) {
   Write(kWithText, text, value, 0, 0);
 }
 
-void WriteMessageWithNumber(const char* text, long value) {
+void WriteMessageWithNumber(PixtakText text, long value) {
   Write(kWithNumbers, text, NULL, value, 0);
 }
 
-void WriteMessageWithNumbers(const char* text, long first, long second) {
+void WriteMessageWithNumbers(PixtakText text, long first, long second) {
   Write(kWithNumbers, text, NULL, first, second);
 }
-
-void CallBeforeNextMessage(void (*prepare)(void)) { g_prepare = prepare; }
 
 void WriteLastMessageAgain(void) {
   if (g_text == NULL) return;

@@ -1,26 +1,62 @@
-// The import's messages: written to standard output without a line end and
-// flushed at once, so that their order holds while the screen is in
-// graphics mode. The last one can be written again, for the text screen.
+// pixtak's messages: every text the tool writes stands in one table
+// (message.cpp), named here. A message goes to standard output without a
+// line end and is flushed at once, so that its order holds while the screen
+// is in graphics mode. The last one can be written again, for the text
+// screen.
 #ifndef PIXTAK_MESSAGE_H
 #define PIXTAK_MESSAGE_H
 
-void WriteMessage(const char* text);
+enum PixtakText {
+  // The usage lines.
+  kTextVersionLine,
+  kTextUsageLead,
+  kTextUsageCommand,
+  kTextUsageFile,
+  // The icon file (%s: its path; %ld: the values the texts name).
+  kTextCannotOpenIconFile,
+  kTextCannotReadHeader,
+  kTextCannotReadIconEntry,
+  kTextCannotReadInfoHeader,
+  kTextCannotReadColourTable,
+  kTextCannotReadXorTable,
+  kTextCannotReadAndTable,
+  kTextDepthRefused,
+  kTextSizeRefused,
+  kTextCompressionRefused,
+  kTextInfoHeaderSizeRefused,
+  kTextFileIsPng,
+  kTextFileIsBmp,
+  kTextPngBadHeader,
+  kTextPngTooLarge,
+  kTextPngTruncated,
+  kTextPngUnsupported,
+  kTextPngCorrupt,
+  kTextPngTooManyBytes,
+  // Memory and the library.
+  kTextNoMemoryForIcon,
+  kTextNoMemoryForResizing,
+  kTextCannotOpenLibrary,
+  kTextLibraryDamaged,
+  kTextCannotWriteLibrary,
+  kTextLibraryNowDamaged,
+  kTextCount
+};
+
+// The text as it stands in the table.
+const char* PixtakTextOf(PixtakText text);
+
+void WriteMessage(PixtakText text);
 // text holds one %s, replaced by value.
-void WriteMessageWithText(const char* text, const char* value);
+void WriteMessageWithText(PixtakText text, const char* value);
 // text holds one %ld, replaced by value.
-void WriteMessageWithNumber(const char* text, long value);
+void WriteMessageWithNumber(PixtakText text, long value);
 // text holds two %ld, replaced by first and second.
-void WriteMessageWithNumbers(const char* text, long first, long second);
+void WriteMessageWithNumbers(PixtakText text, long first, long second);
 
 // Writes the last message once more, as it went out, and a line end; for
 // the text screen after graphics mode. Nothing before the first message.
-// Messages are kept by their parts: each text and value must stay valid for
-// the whole run (the texts are literals, the one value the command line's
-// path).
+// Messages are kept by their parts: the one text value must stay valid for
+// the whole run (the command line's path).
 void WriteLastMessageAgain(void);
-// prepare runs once, just before the next message is written (not before
-// WriteLastMessageAgain), to make the screen the one the message belongs
-// on; 0 calls nothing.
-void CallBeforeNextMessage(void (*prepare)(void));
 
 #endif

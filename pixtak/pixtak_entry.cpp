@@ -8,13 +8,11 @@
 #include "platform/help_request.h"
 #include "platform/text_screen.h"
 
-static const char kVersionLine[] = "Menvox Pixtak for Menvox V4.00\n";
-
 static void WriteUsage(void) {
-  WriteMessage(kVersionLine);
-  WriteMessage("To add icons to Menvox' icon-library:\n\n");
-  WriteMessage("PIXTAK <FILE>\n\n");
-  WriteMessage("Where <FILE> is a windows icon(.ico) file.\n\n");
+  WriteMessage(kTextVersionLine);
+  WriteMessage(kTextUsageLead);
+  WriteMessage(kTextUsageCommand);
+  WriteMessage(kTextUsageFile);
 }
 
 // A help or version request is answered before any graphics operation, so
@@ -23,7 +21,7 @@ static int AnswerHelpRequest(int argc, char** argv) {
   HelpRequest request = HelpRequestOf(argc, argv);
   if (request == kNoHelpRequest) return 0;
   if (request == kVersionRequested)
-    WriteMessage(kVersionLine);
+    WriteMessage(kTextVersionLine);
   else
     WriteUsage();
   return 1;

@@ -16,12 +16,9 @@ set(PIXTAK_CORE_SOURCES
 )
 set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 
-# Linux: every image up to 256x256 at 32 bits and PNG entries up to 1 MB,
-# decoded by the system's PNG library.
-set(PIXTAK_LINUX_IMAGE_ROOMS
-  MENVOX_IMAGE_MAX_SIDE=256 MENVOX_IMAGE_XOR_ROOM=262144 MENVOX_PNG_DATA_ROOM=1048576)
-# DOS: the small rooms, what fits the 64 KB data segment beside data, heap
-# and stack, for runs without the large rooms beyond it
-# (platform/dos/large_image_rooms.cpp); PNG entries are refused.
-set(PIXTAK_DOS_IMAGE_ROOMS
-  MENVOX_IMAGE_MAX_SIDE=64 MENVOX_IMAGE_XOR_ROOM=4096 MENVOX_PNG_DATA_ROOM=0)
+# Which fixed image rooms the build holds (pixtak/image_rooms.h, where
+# their sizes stand): Linux the large ones, DOS the small ones that fit the
+# 64 KB data segment beside data, heap and stack, for runs without the
+# large block beyond it (platform/large_memory.h).
+set(PIXTAK_LINUX_IMAGE_ROOMS MENVOX_SMALL_IMAGE_ROOMS=0)
+set(PIXTAK_DOS_IMAGE_ROOMS MENVOX_SMALL_IMAGE_ROOMS=1)

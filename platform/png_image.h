@@ -25,16 +25,36 @@
 //                                       (png_inflate.h), which gives the
 //                                       Linux one's results byte for byte,
 //                                       in the work room that PIXTAK.EXE's
-//                                       large rooms hand over
+//                                       large rooms hand over (GivePngWorkRoom)
 #ifndef PLATFORM_PNG_IMAGE_H
 #define PLATFORM_PNG_IMAGE_H
+
+#include "platform/image_limits.h"
 
 #include <cstdint>
 #include <cstring>
 
 enum { kPngSignatureBytes = 8 };
-enum { kPngMaxSide = 256 };
-enum { kPngMaxPixelBytes = 256 * 256 * 4 };
+enum { kPngMaxSide = kLargestImageSide };
+enum { kPngMaxPixelBytes = kLargestRgbaBytes };
+
+// The work room of the decoder that carries its own inflate (the DOS one):
+// zlib's inflate state, its window, two rows of raw samples and the
+// palette. The decoder over the system's library needs none.
+enum {
+  kPngInflateStateBytes = 8 * 1024,      // zlib's inflate state, about 7 KB
+  kPngInflateWindowBytes = 32 * 1024,    // the largest window a stream can ask for
+  kPngRawRowBytes = 1 + kPngMaxSide * 8,  // filter byte, then a row of 16-bit RGBA
+  kPngPaletteBytes = 256 * 4,
+  kPngWorkAlignBytes = 8,  // the work room may start anywhere
+  kPngWorkRoomBytes = kPngInflateStateBytes + kPngInflateWindowBytes +
+                      2 * kPngRawRowBytes + kPngPaletteBytes + kPngWorkAlignBytes
+};
+
+// The work room DecodePngImage decodes in from now on, where it needs one:
+// a room below kPngWorkRoomBytes, or none, leaves the DOS decoder refusing
+// every PNG image with kPngUnsupported. The others keep no pointer.
+void GivePngWorkRoom(uint8_t* work, int32_t bytes);
 
 enum PngResult {
   kPngOk = 0,

@@ -4,10 +4,12 @@
 #ifndef PLATFORM_SOFT_SCREEN_H
 #define PLATFORM_SOFT_SCREEN_H
 
+#include "platform/graphics_kit.h"
+
 #include <cstdint>
 
 struct SoftScreen {
-  uint8_t pixels[480][640];
+  uint8_t pixels[kScreenHeight][kScreenWidth];
   uint8_t registers[256][3];  // red, green, blue; 0..63 each
   int graphics_mode;          // nonzero between SetMode640x480 and SetTextMode
 };

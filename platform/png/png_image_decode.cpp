@@ -108,3 +108,6 @@ int DecodePngImage(const uint8_t* data, int32_t length, uint8_t* rgba,
   info->data_bytes = PngDataBytes(data, length);
   return kPngOk;
 }
+
+// Nothing to keep: this decoder needs no work room.
+void GivePngWorkRoom(uint8_t*, int32_t) {}

@@ -21,24 +21,12 @@
 
 #include "platform/png_image.h"
 
-enum {
-  kPngInflateStateBytes = 8 * 1024,      // zlib's inflate state, about 7 KB
-  kPngInflateWindowBytes = 32 * 1024,    // the largest window a stream can ask for
-  kPngRawRowBytes = 1 + kPngMaxSide * 8,  // filter byte, then 256 pixels of 16-bit RGBA
-  kPngPaletteBytes = 256 * 4,
-  kPngWorkAlignBytes = 8,  // the work room may start anywhere
-  kPngInflateWorkBytes = kPngInflateStateBytes + kPngInflateWindowBytes +
-                         2 * kPngRawRowBytes + kPngPaletteBytes + kPngWorkAlignBytes
-};
+// Its work room is the one platform/png_image.h names.
+enum { kPngInflateWorkBytes = kPngWorkRoomBytes };
 
 // As DecodePngImage, with work[0..work_room) as the only memory besides
 // rgba. A work room below kPngInflateWorkBytes gives kPngNoRoom.
 int DecodePngInRooms(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
                      uint8_t* work, int32_t work_room, PngImageInfo* info);
-
-// For DecodePngImage over this decoder (png_image_inflate.cpp): the work
-// room it decodes in from now on. A room below kPngInflateWorkBytes, or
-// none, leaves it refusing every PNG image with kPngUnsupported.
-void GivePngWorkRoom(uint8_t* work, int32_t bytes);
 
 #endif

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 // Left free above the window for a title bar when choosing the scale.
 constexpr int kTitleBarRoom = 40;
 

@@ -17,6 +17,7 @@
 #include "pixtak/icon_compose.h"
 #include "pixtak/icon_file.h"
 #include "pixtak/icon_record.h"
+#include "pixtak/import_icon_file.h"
 #include "platform/soft_screen.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -94,7 +95,9 @@ void CheckRecord(const IconImage& image, const uint8_t* data, size_t size) {
 // One image as the import takes it; 0 when it is refused or fails.
 int ReadOneImage(FILE* file, int16_t index, const uint8_t* data, size_t size) {
   long before = CapturedOutputLength();
-  if (!ReadIconImage(file, index, &g_image)) {
+  IconReadResult read = ReadIconImage(file, index, &g_image);
+  if (read != kIconRead) {
+    WriteReadFailure(read, g_icon.path, &g_image);
     if (CapturedOutputLength() == before) Fail("image failed without a message", index);
     return 0;
   }
@@ -125,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearCapturedOutput();
   FILE* file = nullptr;
   ICONDIR dir;
-  if (!ReadIconDirectory(g_icon.path, &file, &dir)) {
+  IconReadResult opened = ReadIconDirectory(g_icon.path, &file, &dir);
+  if (opened != kIconRead) {
+    WriteReadFailure(opened, g_icon.path, &g_image);
     if (CapturedOutputLength() == 0) Fail("directory failed without a message", 0);
   } else {
     for (int16_t i = 0; i < dir.idCount && i < kImagesPerInput; i++)

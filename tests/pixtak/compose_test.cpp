@@ -170,7 +170,7 @@ class CaptureTest : public ::testing::Test {
 };
 
 TEST_F(CaptureTest, ThirtyTwoSquareIsCopiedAsIs) {
-  ASSERT_EQ(CaptureIcon(32, 32, record_), 1);
+  ASSERT_TRUE(CaptureIcon(32, 32, record_));
   EXPECT_EQ(record_[0], 0x1F);
   EXPECT_EQ(record_[1], 0x00);
   EXPECT_EQ(record_[2], 0x1F);
@@ -193,8 +193,8 @@ TEST_F(CaptureTest, OtherSizesAreScaledToThirtyTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    ASSERT_EQ(CaptureIcon(static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), record_),
-              1);
+    ASSERT_TRUE(
+        CaptureIcon(static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), record_));
     EXPECT_EQ(record_[0], 0x1F);
     EXPECT_EQ(record_[2], 0x1F);
     for (int y = 0; y < 32; y++)

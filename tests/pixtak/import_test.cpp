@@ -378,7 +378,7 @@ TEST_F(ImportTest, UnopenableFilesAreReported) {
   // Written again (inside the run, while the path lives): the same bytes.
   const char path[] = "no such.ico";
   testing::internal::CaptureStdout();
-  WriteMessageWithText("Cannot open icon file %s.", path);
+  WriteMessageWithText(kTextCannotOpenIconFile, path);
   WriteLastMessageAgain();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Cannot open icon file no such.ico.Cannot open icon file no such.ico.\n");

@@ -1,4 +1,5 @@
 #include "pixtak/icon_file.h"
+#include "pixtak/import_icon_file.h"
 #include "tests/pixtak/icon_writer.h"
 #include "tests/pixtak/import_fixture.h"
 
@@ -30,14 +31,18 @@ class ReaderTest : public TempDirTest {
                 std::string* out) {
     EXPECT_TRUE(WriteFileBytes("test.ico", bytes));
     ::testing::internal::CaptureStdout();
-    bool ok = ReadIconDirectory("test.ico", file, dir) == 1;
+    IconReadResult result = ReadIconDirectory("test.ico", file, dir);
+    WriteReadFailure(result, "test.ico", &image_);
+    bool ok = result == kIconRead;
     *out = ::testing::internal::GetCapturedStdout();
     return ok;
   }
 
   bool ReadImage(FILE* file, int16_t index, std::string* out) {
     ::testing::internal::CaptureStdout();
-    bool ok = ReadIconImage(file, index, &image_) == 1;
+    IconReadResult result = ReadIconImage(file, index, &image_);
+    WriteReadFailure(result, "test.ico", &image_);
+    bool ok = result == kIconRead;
     *out = ::testing::internal::GetCapturedStdout();
     return ok;
   }
@@ -204,7 +209,9 @@ TEST_F(ReaderTest, DirectoryFailuresAndEmptyDirectories) {
   FILE* file = nullptr;
   ICONDIR dir;
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(ReadIconDirectory("missing dir/none.ico", &file, &dir), 0);
+  IconReadResult result = ReadIconDirectory("missing dir/none.ico", &file, &dir);
+  EXPECT_EQ(result, kIconCannotOpen);
+  WriteReadFailure(result, "missing dir/none.ico", &image_);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Cannot open icon file missing dir/none.ico.");
 }

@@ -1,0 +1,4 @@
+// On Linux the fixed rooms are already the large ones.
+#include "platform/large_memory.h"
+
+bool TakeLargeMemory(uint32_t, uint32_t, uint32_t, LargeMemory*) { return false; }
