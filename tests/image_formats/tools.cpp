@@ -39,7 +39,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 ScratchDir::ScratchDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/modern-icons-XXXXXX";
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/image-formats-XXXXXX";
   char* made = mkdtemp(&pattern[0]);
   if (made != nullptr) path_ = made;
 }

@@ -1,0 +1,16 @@
+# The PNG decoders, named once for the host build
+# (platform/png/CMakeLists.txt) and the DOS build
+# (platform/dos/CMakeLists.txt). zlib's inflate comes from
+# zlib_inflate.cmake beside this file.
+#
+# The chunk walk both decoders share.
+set(PNG_CHUNKS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp)
+# DecodePngImage over the system's PNG library (host), and its refusal for
+# a build without a decoder.
+set(PNG_DECODE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_decode.cpp)
+set(PNG_REFUSE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_refuse.cpp)
+# The decoder over zlib's inflate, and DecodePngImage over it in the work
+# room the platform hands over: the one the DOS build ships, tested on the
+# host.
+set(PNG_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp)
+set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)

@@ -1,0 +1,36 @@
+# The services behind the headers in platform/ that every target gives, one
+# source of the service's name in each target's folder (platform/linux,
+# platform/dos). Both builds take their sources from these lists, so a
+# service added for one target and forgotten for the other fails the
+# configure step instead of the link of a single tool.
+#
+# The files and their safety, linked by every tool.
+set(PLATFORM_FILE_SERVICES
+  rename_noreplace
+  file_sync
+  fresh_file
+  file_identity
+  directory_lock
+  break_hold
+  locked_append
+  regular_file
+  name_case)
+# The command line's help request and the text screen after pixtak's
+# graphics; on Linux one library each, linked by the tools that ask.
+set(PLATFORM_PROGRAM_SERVICES
+  help_request
+  text_screen)
+# One raw block of memory beyond the fixed rooms, which pixtak carves into
+# its image rooms.
+set(PLATFORM_IMAGE_SERVICES
+  large_memory)
+
+# platform_service_sources(<var> <folder> <service>...) sets <var> to the
+# sources of those services in <folder>, in the order given.
+function(platform_service_sources var folder)
+  set(sources)
+  foreach(service IN LISTS ARGN)
+    list(APPEND sources ${folder}/${service}.cpp)
+  endforeach()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
