@@ -1,6 +1,7 @@
 #include "pixtak/icon_file.h"
 
 #include "pixtak/little_endian.h"
+#include "pixtak/true_colour.h"
 #include "platform/png_image.h"
 #include "platform/regular_file.h"
 
@@ -38,6 +39,28 @@ void DecodeInfoHeader(const uint8_t* bytes, BITMAPINFOHEADER* info) {
   info->biClrImportant = ReadLeSigned32(bytes + 36);
 }
 
+// A PNG or BMP file where an icon file was named: the PNG signature, or a
+// BMP file header ("BM") followed by an info header size there is. An icon
+// file whose unused first field held "BM" would also need an entry of just
+// such a length to be taken for one. The stream is put back after the
+// ICONDIR.
+static IconReadResult ImageFileSignature(FILE* file, const uint8_t* dir_bytes) {
+  static const uint8_t kPngStart[kIconDirBytes] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A};
+  bool png = memcmp(dir_bytes, kPngStart, kIconDirBytes) == 0;
+  bool bmp = dir_bytes[0] == 'B' && dir_bytes[1] == 'M';
+  if (!png && !bmp) return kIconRead;
+  uint8_t more[12] = {0};
+  size_t got = fread(more, 1, sizeof more, file);
+  fseek(file, kIconDirBytes, SEEK_SET);
+  if (png) {
+    return got >= 2 && more[0] == 0x1A && more[1] == 0x0A ? kIconFileIsPng : kIconRead;
+  }
+  int32_t header = got >= 12 ? ReadLeSigned32(more + 8) : 0;
+  bool known = header == 12 || header == 40 || header == 52 || header == 56 ||
+               header == 64 || header == 108 || header == 124;
+  return known ? kIconFileIsBmp : kIconRead;
+}
+
 IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   uint8_t bytes[kIconDirEntryBytes];
   // A directory, a named pipe or a device is not an icon file, and opening
@@ -47,6 +70,11 @@ IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   if (fread(bytes, kIconDirBytes, 1, f) != 1) {
     fclose(f);
     return kIconNoHeader;
+  }
+  IconReadResult signature = ImageFileSignature(f, bytes);
+  if (signature != kIconRead) {
+    fclose(f);
+    return signature;
   }
   DecodeIconDir(bytes, dir);
   // Every entry must be there before the first image is shown; the
@@ -102,10 +130,16 @@ IconReadResult CheckImageSupported(int32_t width, int32_t height,
   return kIconRead;
 }
 
-static bool ReadColourTable(FILE* file, IconImage* image) {
+// Reads stored entries of the colour table; the rest of its colour count
+// is black, as indices past a short table are.
+static bool ReadColourTable(FILE* file, int16_t stored, IconImage* image) {
   uint8_t bytes[kRgbQuadBytes];
   for (int16_t k = 0; k < image->colour_count; k++) {
-    if (fread(bytes, kRgbQuadBytes, 1, file) != 1) return false;
+    if (k < stored) {
+      if (fread(bytes, kRgbQuadBytes, 1, file) != 1) return false;
+    } else {
+      memset(bytes, 0, sizeof bytes);
+    }
     image->colour_table[k].rgbBlue = bytes[0];
     image->colour_table[k].rgbGreen = bytes[1];
     image->colour_table[k].rgbRed = bytes[2];
@@ -124,6 +158,10 @@ static void NoteReadPosition(FILE* file, IconImage* image) {
   if (position >= 0) fseek(file, position, SEEK_SET);
 }
 
+// The fields of a PNG's header chunk (IHDR), which stands where an info
+// header would.
+enum { kPngHeaderFieldBytes = 13 };
+
 // A PNG decoder's result as the reader's.
 static IconReadResult PngFailure(int result) {
   switch (result) {
@@ -141,26 +179,42 @@ static IconReadResult PngFailure(int result) {
   }
 }
 
-// A PNG entry is taken whole from its offset, as far as the file or the
-// room goes, and decoded into RGBA rows in the XOR room; the stream is
-// then put just behind the PNG's end. Without a PNG room none is read.
+// The PNG bytes of the entry, read from its offset into the PNG room:
+// dwBytesInRes of them when that is above 0 and within the room, else as
+// many as the room or the file holds. The count read.
+static int32_t ReadPngBytes(FILE* file, int32_t stated, IconImage* image) {
+  int32_t want = stated > 0 && stated < image->png_room ? stated : image->png_room;
+  fseek(file, image->entry.dwImageOffset, SEEK_SET);
+  return static_cast<int32_t>(fread(image->png_bytes, 1, static_cast<size_t>(want), file));
+}
+
+// A PNG entry is decoded into RGBA rows in the XOR room; the stream is then
+// put just behind the PNG's end. Without a PNG room none is read. Reading
+// by the stated size keeps the cost of an entry its own, whatever follows
+// it in the file; a stated size that cuts the PNG short is read again as
+// far as the room goes, as a size of 0 or less is.
 static IconReadResult ReadPngImage(FILE* file, IconImage* image) {
   if (image->png_room == 0) return kIconPngUnsupported;
-  fseek(file, image->entry.dwImageOffset, SEEK_SET);
-  size_t got = fread(image->png_bytes, 1, static_cast<size_t>(image->png_room), file);
+  int32_t stated = image->entry.dwBytesInRes;
+  int32_t got = ReadPngBytes(file, stated, image);
   PngImageInfo png;
-  int result = DecodePngImage(image->png_bytes, static_cast<int32_t>(got), image->xor_bytes,
-                              image->xor_room, &png);
-  if (result == kPngTruncated && got == static_cast<size_t>(image->png_room))
-    return kIconPngTooManyBytes;
+  int result = DecodePngImage(image->png_bytes, got, image->xor_bytes, image->xor_room, &png);
+  if (result == kPngTruncated && stated > 0 && stated < image->png_room) {
+    got = ReadPngBytes(file, 0, image);
+    result = DecodePngImage(image->png_bytes, got, image->xor_bytes, image->xor_room, &png);
+  }
+  if (result == kPngTruncated && got == image->png_room) return kIconPngTooManyBytes;
   if (result == kPngOk && (png.width > image->max_side || png.height > image->max_side))
     result = kPngTooLarge;
   if (result != kPngOk) return PngFailure(result);
-  // The header lines show what the PNG tells; the rest of the info header
-  // has no counterpart and stays 0.
+  // The header lines show what the PNG tells: its size and depth, one
+  // plane, and its header chunk's length; the rest of the info header has
+  // no counterpart and stays 0.
   memset(&image->info, 0, sizeof image->info);
+  image->info.biSize = kPngHeaderFieldBytes;
   image->info.biWidth = png.width;
   image->info.biHeight = png.height;
+  image->info.biPlanes = 1;
   image->info.biBitCount = png.bits_per_pixel;
   image->png = 1;
   image->width = static_cast<int16_t>(png.width);
@@ -175,18 +229,89 @@ static IconReadResult ReadPngImage(FILE* file, IconImage* image) {
   return kIconRead;
 }
 
+static bool KnownInfoHeaderSize(int32_t bytes) {
+  return bytes == 40 || bytes == 52 || bytes == 56 || bytes == 108 || bytes == 124;
+}
+
+// The rest of an info header longer than 40 bytes, and a bitfields image's
+// masks, from it or from the 12 bytes after a 40-byte header. Without an
+// alpha mask of its own, a 32-bit image keeps its alpha in the top byte
+// where the colour masks leave it free, as plain 32-bit icons do.
+static IconReadResult ReadHeaderRest(FILE* file, bool bitfields, BitfieldMasks* masks,
+                                     const IconImage* image) {
+  uint8_t rest[kLargestInfoHeaderBytes - kInfoHeaderBytes];
+  size_t extra = static_cast<size_t>(image->info.biSize - kInfoHeaderBytes);
+  if (extra > 0 && fread(rest, extra, 1, file) != 1) return kIconNoInfoHeader;
+  if (!bitfields) return kIconRead;
+  if (extra == 0) {
+    extra = kBitfieldMaskBytes;
+    if (fread(rest, kBitfieldMaskBytes, 1, file) != 1) return kIconNoColourTable;
+  }
+  for (int k = 0; k < 3; k++) masks->mask[k] = static_cast<uint32_t>(ReadLeSigned32(rest + 4 * k));
+  masks->mask[3] = extra >= 16 ? static_cast<uint32_t>(ReadLeSigned32(rest + 12)) : 0;
+  uint32_t colours = masks->mask[0] | masks->mask[1] | masks->mask[2];
+  if (masks->mask[3] == 0 && image->info.biBitCount == 32 && (colours & 0xFF000000u) == 0)
+    masks->mask[3] = 0xFF000000u;
+  return kIconRead;
+}
+
+// 1 when the file reaches at least end bytes; the stream stays where it is.
+static bool FileReaches(FILE* file, long end) {
+  long here = ftell(file);
+  if (here < 0 || fseek(file, 0, SEEK_END) != 0) return false;
+  long length = ftell(file);
+  fseek(file, here, SEEK_SET);
+  return length >= end;
+}
+
+// The bitmap's own size where the directory's disagrees (see icon_file.h);
+// table_bytes of colour table stand between the stream and the XOR rows.
+static void TakeBitmapSize(FILE* file, int32_t table_bytes, const PixelFormat* format,
+                           IconImage* image) {
+  int32_t width = image->width;
+  int32_t bitmap_width = image->info.biWidth;
+  int32_t bitmap_height = image->info.biHeight;
+  if (bitmap_width == width &&
+      (bitmap_height == image->height || bitmap_height == 2 * image->height))
+    return;
+  int32_t height = bitmap_height / 2;
+  if (bitmap_width < 1 || bitmap_width > kLargestImageSide || height < 1 ||
+      height > kLargestImageSide)
+    return;
+  long here = ftell(file);
+  if (here < 0) return;
+  long rows = static_cast<long>(PaddedRowBytes(bitmap_width, format->row_bits)) * height;
+  if (!FileReaches(file, here + table_bytes + rows)) return;
+  image->width = static_cast<int16_t>(bitmap_width);
+  image->height = static_cast<int16_t>(height);
+}
+
 static IconReadResult ReadBitmapImage(FILE* file, const uint8_t* header, IconImage* image) {
   DecodeInfoHeader(header, &image->info);
   image->png = 0;
   image->width = EntrySide(image->entry.bWidth);
   image->height = EntrySide(image->entry.bHeight);
+  if (!KnownInfoHeaderSize(image->info.biSize)) return kIconInfoHeaderSizeRefused;
+  const PixelFormat* format = BitmapPixelFormat(image->info.biBitCount);
+  if (format == nullptr) return kIconDepthRefused;
+  int32_t bits = image->info.biBitCount;
+  bool bitfields =
+      image->info.biCompression == kCompressionBitfields && (bits == 16 || bits == 32);
+  if (image->info.biCompression != kCompressionNone && !bitfields)
+    return kIconCompressionRefused;
+  BitfieldMasks masks;
+  IconReadResult rest = ReadHeaderRest(file, bitfields, &masks, image);
+  if (rest != kIconRead) return rest;
+
+  image->colour_count = format->colour_count;
+  int32_t used = image->info.biClrUsed;
+  int16_t stored = used >= 1 && used < format->colour_count ? static_cast<int16_t>(used)
+                                                             : format->colour_count;
+  TakeBitmapSize(file, stored * kRgbQuadBytes, format, image);
   IconReadResult supported =
       CheckImageSupported(image->width, image->height, &image->info, image);
   if (supported != kIconRead) return supported;
-
-  const PixelFormat* format = BitmapPixelFormat(image->info.biBitCount);
-  image->colour_count = format->colour_count;
-  if (!ReadColourTable(file, image)) return kIconNoColourTable;
+  if (!ReadColourTable(file, stored, image)) return kIconNoColourTable;
 
   int32_t height = image->height;
   image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(image->width, format->row_bits));
@@ -194,11 +319,18 @@ static IconReadResult ReadBitmapImage(FILE* file, const uint8_t* header, IconIma
   if (fread(image->xor_bytes, 1, static_cast<size_t>(image->xor_count), file) !=
       static_cast<size_t>(image->xor_count))
     return kIconNoXorRows;
+  if (bitfields)
+    NormaliseBitfieldRows(image->xor_bytes, image->xor_count, bits, image->width, height,
+                          &masks);
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
   if (fread(image->and_bytes, 1, image->and_count, file) !=
-      static_cast<size_t>(image->and_count))
-    return kIconNoAndMask;
+      static_cast<size_t>(image->and_count)) {
+    // Its alpha makes the mask (pixtak/fixed_palette.h), so none is needed.
+    bool alpha_rules = format->mask == kMaskAlphaIfAny &&
+                       HasAlpha(image->xor_bytes, image->xor_count, image->width, height);
+    if (!alpha_rules) return kIconNoAndMask;
+  }
   return kIconRead;
 }
 

@@ -17,10 +17,36 @@
 // the entry's wBitCount says. 16-, 24- and 32-bit images have no colour
 // table.
 //
+// The info header is biSize bytes long: 40, or 52, 56, 108 or 124 for the
+// later headers, whose further fields only the masks of a bitfields image
+// are taken from; the colour table follows it. A 16- or 32-bit image with
+// biCompression 3 (bitfields) has its red, green and blue masks in the
+// header or, after a 40-byte one, in 12 bytes of their own; its rows are
+// rewritten in the plain layout of its depth as they are read (see
+// NormaliseBitfieldRows in pixtak/true_colour.h). Every other compression
+// is refused. A 4- or 8-bit image whose biClrUsed is below its depth's
+// table stores only that many entries; the others are black.
+//
+// The bitmap's own size counts where the directory's disagrees: when its
+// width differs, both sides come from the bitmap (its height halved); when
+// the widths agree but biHeight is neither the directory's height nor
+// twice it, the height is half of biHeight. A size is taken only when both
+// sides are 1 to kLargestImageSide and its XOR rows lie within the file;
+// else the directory's stays.
+//
+// A 32-bit image whose alpha is not all 0 needs no AND mask: one whose
+// entry ends after its pixel rows is taken.
+//
 // A PNG-compressed image has the 8-byte PNG signature where the info header
 // would begin. Its size and depth come from the PNG; it has no colour
 // table, XOR rows or AND mask of its own: the reader decodes it into RGBA
 // pixels in the XOR room, and the reduction makes the mask from its alpha.
+// Its data is read by dwBytesInRes as far as the PNG room goes; a size of
+// 0 or less, or one that cuts the PNG short, reads on as far as the room
+// or the file goes.
+//
+// A PNG or BMP file named as an icon file is told by its signature before
+// the directory is read, and refused.
 //
 // The directory is read whole and checked once by ReadIconDirectory; each
 // entry is fetched again from the file when its image is read, so any
@@ -40,10 +66,16 @@
 enum {
   kIconDirBytes = 6,
   kIconDirEntryBytes = 16,
-  kInfoHeaderBytes = 40,
+  kInfoHeaderBytes = 40,          // the part every info header shares
+  kLargestInfoHeaderBytes = 124,
+  kBitfieldMaskBytes = 12,        // red, green, blue after a 40-byte header
   kRgbQuadBytes = 4,
   kColourTableRoom = 256
 };
+
+// The biCompression values taken: none, and the three or four masks of a
+// 16- or 32-bit image.
+enum { kCompressionNone = 0, kCompressionBitfields = 3 };
 
 struct ICONDIR {
   uint16_t idReserved;
@@ -125,6 +157,11 @@ enum IconReadResult {
   kIconNoAndMask,         // nor its AND mask
   kIconDepthRefused,      // a bit count of no pixel format
   kIconSizeRefused,       // larger than the rooms
+  kIconCompressionRefused,     // a biCompression other than none, or
+                               // bitfields at 16 or 32 bits
+  kIconInfoHeaderSizeRefused,  // a biSize of no info header there is
+  kIconFileIsPng,         // the file is a PNG image, not an icon file
+  kIconFileIsBmp,         // the file is a BMP image, not an icon file
   kIconPngBadHeader,      // a PNG entry whose header chunk is missing or lies
   kIconPngTooLarge,       // a PNG entry larger than the rooms
   kIconPngTruncated,      // a PNG entry that ends early

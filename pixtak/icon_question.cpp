@@ -145,7 +145,9 @@ static void DrawEntryLines(const ICONDIR* dir, const ICONDIRENTRY* entry) {
 
 static void DrawInfoLines(const BITMAPINFOHEADER* info, int png) {
   char line[kLineRoom];
-  sprintf(line, "Size of bitmapinfoheader: %ld", static_cast<long>(info->biSize));
+  // A PNG entry's header is its IHDR chunk, whose fields the lines show.
+  sprintf(line, png ? "Size of PNG header (IHDR): %ld" : "Size of bitmapinfoheader: %ld",
+          static_cast<long>(info->biSize));
   DrawLine(line, 10, 130);
   sprintf(line, "Width: %ld   Height: %ld", static_cast<long>(info->biWidth),
           static_cast<long>(info->biHeight));

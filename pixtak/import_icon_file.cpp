@@ -63,6 +63,18 @@ void WriteReadFailure(IconReadResult result, const char* path, const IconImage* 
     case kIconSizeRefused:
       WriteMessageWithNumbers(kTextSizeRefused, image->width, image->height);
       break;
+    case kIconCompressionRefused:
+      WriteMessageWithNumber(kTextCompressionRefused, image->info.biCompression);
+      break;
+    case kIconInfoHeaderSizeRefused:
+      WriteMessageWithNumber(kTextInfoHeaderSizeRefused, image->info.biSize);
+      break;
+    case kIconFileIsPng:
+      WriteMessage(kTextFileIsPng);
+      break;
+    case kIconFileIsBmp:
+      WriteMessage(kTextFileIsBmp);
+      break;
     case kIconPngBadHeader:
       WriteMessage(kTextPngBadHeader);
       break;

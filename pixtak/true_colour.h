@@ -66,6 +66,22 @@ int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
                    int32_t height, uint16_t* pixels, int32_t pixel_room,
                    uint8_t* mask, int32_t mask_room);
 
+// The four masks of a bitfields bitmap, in the order red, green, blue,
+// alpha; a mask of 0 gives that component 0.
+struct BitfieldMasks {
+  uint32_t mask[4];
+};
+
+// Rewrites the stored XOR rows of a 16- or 32-bit bitfields bitmap in place
+// into the plain layout of its depth, so that the reduction and the alpha
+// rule take it as they take every other image: 16-bit pixels become 5-5-5
+// words, 32-bit ones blue, green, red, alpha. Each component is the bits of
+// its mask (from its lowest to its highest set bit), scaled to 8 bits; of
+// a mask wider than 8 bits the top 8 count. 1 on success; 0 when the depth
+// is not 16 or 32 or the rows do not fit xor_count.
+int NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
+                          int32_t width, int32_t height, const BitfieldMasks* masks);
+
 // Reduces the RGBA pixels of a decoded PNG image, top row first, 4 bytes a
 // pixel without fill, into pixels and mask by the alpha rule.
 // 1 on success; 0 when the size is not positive or the image does not fit

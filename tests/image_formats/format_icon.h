@@ -25,6 +25,33 @@ std::vector<uint8_t> TrueColourBitmap(int width, int height, int bits,
                                       const std::vector<uint8_t>& rgba,
                                       const std::vector<uint8_t>& transparent);
 
+// How a bitmap of the later kinds is stored: the info header's size, its
+// compression, the bitfields masks (red, green, blue, alpha; written inside
+// a header of more than 40 bytes, else the first three after it when the
+// compression is 3), the sizes biWidth and biHeight claim (-1: the image's
+// own, twice the height), and whether the AND mask follows the pixels.
+struct BitmapLayout {
+  int32_t header_bytes = 40;
+  int32_t compression = 0;
+  uint32_t masks[4] = {0, 0, 0, 0};
+  int32_t bi_width = -1;
+  int32_t bi_height = -1;
+  bool with_mask = true;
+};
+
+// A 16- or 32-bit image as TrueColourBitmap, laid out as layout says: with
+// masks, each component keeps the top bits of its 8-bit value that its
+// mask has room for.
+std::vector<uint8_t> LayoutBitmap(int width, int height, int bits, const BitmapLayout& layout,
+                                  const std::vector<uint8_t>& rgba,
+                                  const std::vector<uint8_t>& transparent);
+
+// A 4- or 8-bit bitmap with a colour table of colours.size() entries
+// (red, green, blue each) and biClrUsed clr_used; pixels are table
+// indices, top row first; the mask is all opaque.
+std::vector<uint8_t> IndexedBitmap(int width, int height, int bits,
+                                   const std::vector<std::vector<uint8_t>>& colours,
+                                   int32_t clr_used, const std::vector<uint8_t>& pixels);
 
 // The record pixtak must append for a composed width x height image (palette
 // indices, top row first): the image scaled to 32x32 by the kit's

@@ -154,7 +154,9 @@ TEST_F(PngImportTest, IsComposedByItsAlphaAndShownWithItsOwnHeader) {
   EXPECT_TRUE(TextShownAt("Width: 5   Height: 3", 10, 145, 0, 255));
   EXPECT_TRUE(TextShownAt("Bits per pixel: 32", 10, 175, 0, 255));
   EXPECT_TRUE(TextShownAt("PNG-compressed image.", 10, 190, 0, 255));
-  EXPECT_TRUE(TextShownAt("Size of bitmapinfoheader: 0", 10, 130, 0, 255));
+  // One plane and its header chunk: no line claims a broken rule.
+  EXPECT_TRUE(TextShownAt("Size of PNG header (IHDR): 13", 10, 130, 0, 255));
+  EXPECT_TRUE(TextShownAt("Color Planes: 1   (Must be 1)", 10, 160, 0, 255));
   std::string read = "Bytes read: " + std::to_string(22 + png_.size()) + " / " +
                      std::to_string(icon.size());
   EXPECT_TRUE(TextShownAt(read.c_str(), 400, 10, 0, 255));
@@ -198,6 +200,34 @@ TEST_F(PngImportTest, DamagedOrOversizedPngEndsTheImport) {
     EXPECT_TRUE(TextShownAt("Press any key...", 10, 460, 0, 255));
     EXPECT_EQ(kIconRecordBytes, static_cast<int>(ReadBytes("iconlib.xx").size()));
     EXPECT_EQ(1u, ScriptedConsoleRemaining());
+  }
+}
+
+// The PNG is read by the size its entry states; a size that is wrong reads
+// on as far as the room goes, so the same image comes out either way, with
+// a megabyte behind it.
+TEST_F(PngImportTest, IsReadByItsStatedSizeWhateverFollowsIt) {
+  const int32_t actual = static_cast<int32_t>(png_.size());
+  struct Case {
+    const char* name;
+    int32_t stated;
+  } cases[] = {{"exact", actual}, {"short", actual / 2}, {"zero", 0}, {"negative", -5},
+               {"past the file", 0x7FFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove("iconlib.xx");
+    std::vector<uint8_t> icon = IconOf({RawEntry{0, 0, 32, png_}, Bitmap()});
+    for (int i = 0; i < 4; ++i) icon[6 + 8 + i] = static_cast<uint8_t>(c.stated >> (8 * i));
+    // A megabyte between the PNG and the bitmap after it.
+    const size_t gap = 1024 * 1024;
+    size_t bitmap_at = 6 + 32 + png_.size();
+    icon.insert(icon.begin() + static_cast<long>(bitmap_at), gap, 0);
+    int32_t moved = static_cast<int32_t>(bitmap_at + gap);
+    for (int i = 0; i < 4; ++i) icon[6 + 16 + 12 + i] = static_cast<uint8_t>(moved >> (8 * i));
+    EXPECT_EQ(0, Import(icon, "yy"));
+    EXPECT_EQ("", out_);
+    EXPECT_EQ(RecordOf(5, 3, ComposedByAlpha()), Record(0));
+    EXPECT_EQ(2 * kIconRecordBytes, static_cast<int>(ReadBytes("iconlib.xx").size()));
   }
 }
 

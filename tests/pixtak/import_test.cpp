@@ -241,7 +241,7 @@ TEST_F(ImportTest, EachQuestionTakesOneCharacterOfAFunctionKey) {
 
 TEST_F(ImportTest, BytesAfterTheImageSwapTheEndOfFileLineColours) {
   TestImage image = PatternImage(32, 32, 1);
-  image.compression = INT32_MIN;
+  image.clr_used = INT32_MIN;
   std::vector<uint8_t> icon = WriteIcon({image});
   size_t image_end = icon.size();
   icon.insert(icon.end(), 10, 0);
@@ -250,9 +250,7 @@ TEST_F(ImportTest, BytesAfterTheImageSwapTheEndOfFileLineColours) {
                           std::to_string(icon.size());
   EXPECT_TRUE(TextShownAt(read_line.c_str(), 400, 10, 0, 255));
   EXPECT_TRUE(TextShownAt("End-Of-File not yet reached.", 400, 25, 255, 0));
-  EXPECT_TRUE(TextShownAt(
-      "Type of compression: -2147483648   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)", 10, 190, 0,
-      255));
+  EXPECT_TRUE(TextShownAt("Color indexes actually used: -2147483648", 10, 250, 0, 255));
 }
 
 // Every frame the user sees, at each wait for a key, as the software
@@ -273,11 +271,11 @@ std::vector<std::vector<uint8_t>> FramesOf(const std::vector<uint8_t>& icon,
 
 // The images after a file's first draw only what differs from the screen
 // before; each frame must still be the one drawn on a filled screen: lines
-// that shrink (the end-of-file line, a long compression field), lines the
+// that shrink (the end-of-file line, a long colour count field), lines the
 // large image covers, and the screen a failure's message is shown on.
 TEST_F(ImportTest, LaterImagesShowTheScreensOfAFilledScreen) {
   TestImage long_field = PatternImage(32, 32, 4);
-  long_field.compression = INT32_MIN;
+  long_field.clr_used = INT32_MIN;
   std::vector<uint8_t> several = WriteIcon({PatternImage(16, 16, 1), PatternImage(200, 200, 8),
                                             long_field, PatternImage(48, 48, 4),
                                             PatternImage(32, 32, 8)});
@@ -337,7 +335,8 @@ TEST_F(ImportTest, FailuresWriteTheirMessageAndWaitForAKey) {
   std::vector<uint8_t> refused_depth = good;
   refused_depth[second_start + 14] = 2;
   std::vector<uint8_t> too_wide = good;
-  too_wide[6 + 16] = 0;  // the second entry's bWidth: 256, beyond its data
+  too_wide[6 + 16] = 0;  // the second entry's bWidth: 256, beyond its data,
+  too_wide[second_start + 4] = 0;  // and a biWidth that gives no size
   struct Case {
     const char* name;
     std::vector<uint8_t> icon;

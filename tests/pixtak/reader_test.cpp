@@ -100,7 +100,7 @@ TEST_F(ReaderTest, DecodesFieldsLittleEndianAndSigned) {
   image.colours.assign(256, TestColour{0, 0, 0});
   image.colours[200] = TestColour{0x11, 0x22, 0x33};
   std::vector<uint8_t> bytes = WriteIcon({image}, -2);
-  // bColorCount, wPlanes, dwBytesInRes of the entry; biCompression and
+  // bColorCount, wPlanes, dwBytesInRes of the entry; biSizeImage and
   // biClrImportant of the info header.
   bytes[6 + 2] = 0xFE;
   bytes[6 + 4] = 0xFF;
@@ -110,10 +110,10 @@ TEST_F(ReaderTest, DecodesFieldsLittleEndianAndSigned) {
   bytes[6 + 10] = 0x03;
   bytes[6 + 11] = 0x84;
   const size_t info = 22;
-  bytes[info + 16] = 0;
-  bytes[info + 17] = 0;
-  bytes[info + 18] = 0;
-  bytes[info + 19] = 0x80;
+  bytes[info + 20] = 0;
+  bytes[info + 21] = 0;
+  bytes[info + 22] = 0;
+  bytes[info + 23] = 0x80;
   bytes[info + 36] = 0x78;
   bytes[info + 37] = 0x56;
   bytes[info + 38] = 0x34;
@@ -130,7 +130,7 @@ TEST_F(ReaderTest, DecodesFieldsLittleEndianAndSigned) {
   EXPECT_EQ(image_.entry.wPlanes, -1);
   EXPECT_EQ(image_.entry.dwBytesInRes, static_cast<int32_t>(0x84030201u));
   EXPECT_EQ(image_.entry.dwImageOffset, 22);
-  EXPECT_EQ(image_.info.biCompression, INT32_MIN);
+  EXPECT_EQ(image_.info.biSizeImage, INT32_MIN);
   EXPECT_EQ(image_.info.biClrImportant, 0x12345678);
   EXPECT_EQ(image_.info.biHeight, 64);
   EXPECT_EQ(image_.colour_table[200].rgbRed, 0x11);
