@@ -7,7 +7,8 @@ The icons, one image each so that every figure is the turn of one image:
 32x32 at 4 and at 8 bits (the shell's own size), 256x256 at 32 bits with
 alpha, and two 256x256 PNG-compressed images: one drawn as icons are
 (about 10 KB), and one of the bitmap's pattern, which hardly compresses
-(180 KB), as the worst case of the decoding. pixtak_bench prints the median
+(180 KB), as the worst case of the decoding; and a 16x16 PNG-compressed
+image alone and with 1 MB behind it in its file, whose times must agree. pixtak_bench prints the median
 time per image of each, then the time per image of one round over all.
 A benchmark, not a test: the exit code is that of pixtak_bench.
 """
@@ -22,7 +23,7 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "dos", "pixtak"))
+sys.path.insert(0, os.path.join(HERE, "..", "dos", "svga_kit"))
 
 import icon_files  # noqa: E402
 
@@ -81,6 +82,12 @@ def main():
     for name, image in icons:
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(icon_files.icon_file_bytes([image]))
+    small_png = icon_files.icon_file_bytes([icon_files.png_image(16, 16, 5)])
+    tails = [("16x16-png.ico", b""), ("16x16-png-1mb-after.ico", bytes(1024 * 1024))]
+    for name, tail in tails:
+        with open(os.path.join(folder, name), "wb") as handle:
+            handle.write(small_png + tail)
+    icons += [(name, None) for name, _ in tails]
     try:
         done = subprocess.run([os.path.abspath(args.exe)] + [n for n, _ in icons],
                               cwd=folder)

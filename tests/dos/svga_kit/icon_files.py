@@ -152,3 +152,78 @@ def with_png_width(data, index, width):
     out = bytearray(data)
     struct.pack_into(">I", out, image_offset(data, index) + 16, width)
     return bytes(out)
+
+
+def with_bytes_in_res(data, index, count):
+    """data with dwBytesInRes of directory entry index set to count."""
+    out = bytearray(data)
+    struct.pack_into("<I", out, 6 + 16 * index + 8, count)
+    return bytes(out)
+
+
+def _mask_bits(mask):
+    shift = 0
+    while mask and not (mask >> shift) & 1:
+        shift += 1
+    bits = 0
+    while (mask >> (shift + bits)) & 1:
+        bits += 1
+    return shift, bits
+
+
+def _placed(value, mask):
+    shift, bits = _mask_bits(mask)
+    return (value >> (8 - bits)) << shift if bits else 0
+
+
+def layout_image(width, height, bits, seed, header=40, masks=None,
+                 with_mask=True, dir_size=None):
+    """A 16- or 32-bit image of the true-colour pattern stored the later
+    ways, as a raw entry: an info header of header bytes, with bitfields
+    masks (red, green, blue, alpha) when masks is given (inside the header
+    when it is longer than 40 bytes, else the first three after it), with
+    or without the AND mask, and a directory size of its own (dir_size)."""
+    pattern = true_colour_image(width, height, bits, seed)
+    pixels, transparent = pattern[4], pattern[5]
+    compression = 3 if masks else 0
+    info = struct.pack("<IiiHHIIiiII", header, width, 2 * height, 1, bits,
+                       compression, 0, 0, 0, 0, 0)
+    if header > 40:
+        info += struct.pack("<IIII", *(masks or (0, 0, 0, 0)))
+        info = info[:header] + bytes(max(0, header - len(info)))
+    elif masks:
+        info += struct.pack("<III", *masks[:3])
+    if masks:
+        stride = ((width * bits + 31) // 32) * 4
+        xor = bytearray()
+        for y in range(height - 1, -1, -1):
+            row = bytearray()
+            for components in pixels[y * width:(y + 1) * width]:
+                word = 0
+                for value, mask in zip(components, masks):
+                    word |= _placed(value, mask)
+                row += word.to_bytes(4, "little")[:bits // 8]
+            xor += row + bytes(stride - len(row))
+    else:
+        xor = _true_colour_rows_bottom_up(width, height, pixels, bits)
+    body = info + bytes(xor)
+    if with_mask:
+        body += _rows_bottom_up(width, height, transparent, 1)
+    shown = dir_size or (width, height)
+    return (shown[0], shown[1], bits, None, body, None)
+
+
+def short_table_image(width, height, bits, colours, seed):
+    """A 4- or 8-bit pattern image whose colour table holds only colours
+    entries (biClrUsed), its pixels reaching past the table, as a raw
+    entry."""
+    pattern = pattern_image(width, height, bits, seed)
+    table = pattern[3][:colours]
+    pixels = pattern[4]
+    info = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, bits, 0, 0,
+                       0, 0, colours, 0)
+    body = (info + b"".join(struct.pack("BBBB", b, g, r, 0)
+                            for r, g, b in table)
+            + _rows_bottom_up(width, height, pixels, bits)
+            + _rows_bottom_up(width, height, pattern[5], 1))
+    return (width, height, bits, None, body, None)

@@ -7,7 +7,8 @@ DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
 cases (images of 16 to 64 pixels, in two files), then the same images 21
 to one file, one 256x256 image at 32 bits and one 256x256 PNG-compressed
-image, each until ten seconds of BIOS ticks have passed, and reports the
+image, and one 16x16 PNG-compressed image alone and with 1 MB behind it in
+its file (whose read must not grow with what follows), each until ten seconds of BIOS ticks have passed, and reports the
 time per image for each. A benchmark, not a test: the exit code is 1 only
 when a run itself fails.
 """
@@ -29,7 +30,9 @@ import pixtak_dosbox  # noqa: E402
 RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
         ("the same images three times over in one file", "ONEFILE.ICO"),
         ("a 256x256 image at 32 bits", "BIG32.ICO"),
-        ("a 256x256 PNG-compressed image", "PNG256.ICO")]
+        ("a 256x256 PNG-compressed image", "PNG256.ICO"),
+        ("a 16x16 PNG-compressed image", "PNG16.ICO"),
+        ("the same with 1 MB behind it in the file", "PNGTAIL.ICO")]
 
 
 def main():
@@ -55,6 +58,12 @@ def main():
     with open(os.path.join(folder, "PNG256.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.png_image(256, 256, 22)]))
+    small_png = icon_files.icon_file_bytes([icon_files.png_image(16, 16, 23)])
+    with open(os.path.join(folder, "PNG16.ICO"), "wb") as handle:
+        handle.write(small_png)
+    # The entry's stated size stays the PNG's; a megabyte follows it.
+    with open(os.path.join(folder, "PNGTAIL.ICO"), "wb") as handle:
+        handle.write(small_png + bytes(1024 * 1024))
     shutil.copy(args.exe, os.path.join(folder, "PIXBENCH.EXE"))
     session = dosbox.Session(
         settings={"cpu": {"core": "normal",

@@ -151,6 +151,22 @@ def fixtures(folder):
         # Its stand-in on Linux, which decodes PNG: a header of width 0
         # fails at the same step with the same screen.
         "PNGBAD.ICO": icon_files.with_png_width(png, 1, 0),
+        # The bitmaps other writers store: bitfields at 16 and 32 bits,
+        # the later info headers, short colour tables, a directory that
+        # understates the size, and last a 32-bit image without a mask.
+        "VARIANT.ICO": icon_files.icon_file_bytes([
+            icon_files.layout_image(32, 32, 16, 15,
+                                    masks=(0xF800, 0x07E0, 0x001F, 0)),
+            icon_files.layout_image(24, 24, 32, 16, header=124,
+                                    masks=(0xFF, 0xFF00, 0xFF0000,
+                                           0xFF000000)),
+            icon_files.short_table_image(32, 32, 8, 200, 17),
+            icon_files.short_table_image(16, 16, 4, 6, 18),
+            icon_files.layout_image(32, 32, 24, 19, header=108,
+                                    dir_size=(16, 16)),
+            icon_files.layout_image(16, 16, 32, 20, with_mask=False)]),
+        # A PNG file named as an icon file, as favicons often are.
+        "FAVICON.ICO": icon_files.png_image(16, 16, 21)[4],
     }
     files.update(FOREIGN)
     for name, data in files.items():
@@ -191,6 +207,9 @@ CASES = [
     case("32-bit with alpha, 24-bit and 16-bit images", "TRUECOL.ICO",
          [YES, YES_CAPITAL, YES]),
     case("a PNG-compressed image after a 16x16 one", "PNG.ICO", [YES, YES]),
+    case("bitfields, later headers, short tables, the bitmap's own size",
+         "VARIANT.ICO", [YES, YES, YES, YES_CAPITAL, YES, YES]),
+    case("a PNG file named as an icon file", "FAVICON.ICO", [SPACE]),
     case("convert: 32 bits at 16 to 128 pixels, then 256x256 as PNG",
          "CONVERT.ICO", [YES, NO, YES, YES_CAPITAL, YES, YES, YES]),
     case("convert: a 256x256 PNG entry first", "PNGFIRST.ICO",
