@@ -120,7 +120,8 @@ struct RGBQUAD {
 struct IconImage {
   int16_t max_side;    // the largest width or height the rooms take
   ICONDIRENTRY entry;  // the image's directory entry
-  BITMAPINFOHEADER info;  // of a PNG image: its width, height and depth only
+  BITMAPINFOHEADER info;  // of a PNG image: its width, height, depth, one
+                          // plane and the length of its header chunk
   int16_t width;   // the image's size: bWidth and bHeight, 0 being 256,
   int16_t height;  // or the PNG's own
   int16_t png;     // nonzero for a PNG-compressed image

@@ -60,6 +60,10 @@ void WriteKept(void) {
   fflush(stdout);
 }
 
+const char* PixtakTextOf(PixtakText text) {
+  return text >= 0 && text < kTextCount ? kTexts[text] : "";
+}
+
 void Write(MessageKind kind, PixtakText text, const char* value, long first, long second) {
   g_kind = kind;
   g_text = PixtakTextOf(text);
@@ -70,10 +74,6 @@ void Write(MessageKind kind, PixtakText text, const char* value, long first, lon
 }
 
 }  // namespace
-
-const char* PixtakTextOf(PixtakText text) {
-  return text >= 0 && text < kTextCount ? kTexts[text] : "";
-}
 
 void WriteMessage(PixtakText text) { Write(kPlain, text, NULL, 0, 0); }
 

@@ -42,9 +42,6 @@ enum PixtakText {
   kTextCount
 };
 
-// The text as it stands in the table.
-const char* PixtakTextOf(PixtakText text);
-
 void WriteMessage(PixtakText text);
 // text holds one %s, replaced by value.
 void WriteMessageWithText(PixtakText text, const char* value);

@@ -68,12 +68,17 @@ void PossibleColours(const IconImage& image, const uint8_t* data, size_t size, b
   }
   if ((bits == 4) != (image.colour_count == 16) || (bits == 8) != (image.colour_count == 256))
     Fail("colour table of the wrong length at bits", bits);
-  // The table lies just before the stored rows that end at the read position.
+  // The table lies just before the stored rows that end at the read
+  // position; a biClrUsed below the depth's count stores that many entries,
+  // and the indices past them are black.
+  int32_t used = image.info.biClrUsed;
+  int stored = used >= 1 && used < image.colour_count ? static_cast<int>(used) : image.colour_count;
+  if (stored < image.colour_count) colours[0] = true;
   long table = static_cast<long>(image.read_position) - image.and_count - image.xor_count -
-               4L * image.colour_count;
-  if (table < kInfoHeaderBytes || table + 4L * image.colour_count > static_cast<long>(size))
+               4L * stored;
+  if (table < kInfoHeaderBytes || table + 4L * stored > static_cast<long>(size))
     Fail("colour table outside the file at", table);
-  for (int k = 0; k < image.colour_count; ++k) {
+  for (int k = 0; k < stored; ++k) {
     const uint8_t* quad = data + table + 4 * k;
     colours[TopTwoBits(quad[2], quad[1], quad[0])] = true;
   }
