@@ -38,22 +38,22 @@ static const char kBlanks[] =
 static_assert(sizeof kBlanks == kLineRoom + 1 && kLineRoom * kCellWidth > kScreenWidth,
               "blanks to the right edge of the screen");
 
-// 1 when the cell at (x, y) lies in the composition's area.
-static int MeetsCoveredArea(int16_t x, int16_t y) {
+// True when the cell at (x, y) lies in the composition's area.
+static bool MeetsCoveredArea(int16_t x, int16_t y) {
   return x < g_covered_width && y < g_covered_height;
 }
 
-// 1 when the line shown can be drawn over cell by cell: both it and the
+// True when the line shown can be drawn over cell by cell: both it and the
 // new text are kept whole, in the same colours.
-static int DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t background,
+static bool DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t background,
                       int16_t length) {
   return shown->length < kLineRoom && length < kLineRoom &&
          shown->foreground == foreground && shown->background == background;
 }
 
-// 1 when cell i of the new line at (x, y) must be drawn: its character is
+// True when cell i of the new line at (x, y) must be drawn: its character is
 // not the one shown there, or the composition's area took it.
-static int CellChanged(const ShownLine* shown, const char* text, int16_t i, int16_t x,
+static bool CellChanged(const ShownLine* shown, const char* text, int16_t i, int16_t x,
                        int16_t y) {
   return i >= shown->length || shown->text[i] != text[i] ||
          MeetsCoveredArea(static_cast<int16_t>(x + i * kCellWidth), y);

@@ -6,17 +6,17 @@
 
 namespace {
 
-// 1 when count items of item_bytes each fit within room bytes.
-int FitsRoom(int32_t count, int32_t item_bytes, int32_t room) {
+// True when count items of item_bytes each fit within room bytes.
+bool FitsRoom(int32_t count, int32_t item_bytes, int32_t room) {
   return count >= 0 && item_bytes > 0 && room >= 0 && count <= room / item_bytes;
 }
 
-int SizePositive(int32_t width, int32_t height) {
+bool SizePositive(int32_t width, int32_t height) {
   return width > 0 && height > 0 && width <= kWidestPaddedRow;
 }
 
-// 1 when width * height entries fit room.
-int PixelsFit(int32_t width, int32_t height, int32_t room) {
+// True when width * height entries fit room.
+bool PixelsFit(int32_t width, int32_t height, int32_t room) {
   return SizePositive(width, height) && FitsRoom(height, width, room);
 }
 
@@ -105,11 +105,11 @@ uint8_t ComponentValue(const Component& c, uint32_t pixel) {
 
 }  // namespace
 
-int NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
+bool NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
                           int32_t width, int32_t height, const BitfieldMasks* masks) {
-  if ((bits_per_pixel != 16 && bits_per_pixel != 32) || !SizePositive(width, height)) return 0;
+  if ((bits_per_pixel != 16 && bits_per_pixel != 32) || !SizePositive(width, height)) return false;
   int32_t row_bytes = PaddedRowBytes(width, bits_per_pixel);
-  if (!FitsRoom(height, row_bytes, xor_count)) return 0;
+  if (!FitsRoom(height, row_bytes, xor_count)) return false;
   Component parts[4];
   for (int k = 0; k < 4; k++) parts[k] = ComponentOf(masks->mask[k]);
   for (int32_t r = 0; r < height; ++r) {
@@ -134,7 +134,7 @@ int NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_pe
       }
     }
   }
-  return 1;
+  return true;
 }
 
 uint8_t ReduceRgb555(uint16_t pixel) {
@@ -144,63 +144,63 @@ uint8_t ReduceRgb555(uint16_t pixel) {
   return ReduceRgb(red, green, blue);
 }
 
-int IsTrueColourDepth(int32_t bits_per_pixel) {
+bool IsTrueColourDepth(int32_t bits_per_pixel) {
   return bits_per_pixel == 16 || bits_per_pixel == 24 || bits_per_pixel == 32;
 }
 
-int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
+bool ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
                          int32_t bits_per_pixel, int32_t width, int32_t height,
                          uint16_t* pixels, int32_t pixel_room) {
   if (!IsTrueColourDepth(bits_per_pixel) || !PixelsFit(width, height, pixel_room))
-    return 0;
+    return false;
   int32_t row_bytes = PaddedRowBytes(width, bits_per_pixel);
-  if (!FitsRoom(height, row_bytes, xor_count)) return 0;
+  if (!FitsRoom(height, row_bytes, xor_count)) return false;
   if (bits_per_pixel == 16)
     ReduceStoredRows<16>(xor_bytes, row_bytes, width, height, pixels);
   else if (bits_per_pixel == 24)
     ReduceStoredRows<24>(xor_bytes, row_bytes, width, height, pixels);
   else
     ReduceStoredRows<32>(xor_bytes, row_bytes, width, height, pixels);
-  return 1;
+  return true;
 }
 
-int HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
              int32_t height) {
-  if (!SizePositive(width, height)) return 0;
+  if (!SizePositive(width, height)) return false;
   int32_t row_bytes = PaddedRowBytes(width, 32);
-  if (!FitsRoom(height, row_bytes, xor_count)) return 0;
+  if (!FitsRoom(height, row_bytes, xor_count)) return false;
   for (int32_t r = 0; r < height; ++r) {
     const uint8_t* row = xor_bytes + r * row_bytes;
     for (int32_t x = 0; x < width; ++x)
-      if (row[x * 4 + 3] != 0) return 1;
+      if (row[x * 4 + 3] != 0) return true;
   }
-  return 0;
+  return false;
 }
 
-int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
                    int32_t height, uint16_t* pixels, int32_t pixel_room,
                    uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return 0;
+  if (!PixelsFit(width, height, pixel_room)) return false;
   int32_t row_bytes = PaddedRowBytes(width, 32);
   int32_t mask_row_bytes = PaddedRowBytes(width, 1);
   if (!FitsRoom(height, row_bytes, xor_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return 0;
+    return false;
   for (int32_t r = 0; r < height; ++r) {
     const uint8_t* row = xor_bytes + r * row_bytes;
     uint8_t* mask_row = mask + r * mask_row_bytes;
     uint16_t* out = pixels + r * width;
     AlphaRow<0>(row, width, out, mask_row, mask_row_bytes);
   }
-  return 1;
+  return true;
 }
 
-int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
+bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
                     int32_t height, uint16_t* pixels, int32_t pixel_room,
                     uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return 0;
+  if (!PixelsFit(width, height, pixel_room)) return false;
   int32_t mask_row_bytes = PaddedRowBytes(width, 1);
   if (!FitsRoom(height, width * 4, rgba_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return 0;
+    return false;
   // The PNG's rows run top down; the composition takes the bottom row first.
   for (int32_t r = 0; r < height; ++r) {
     const uint8_t* row = rgba + (height - 1 - r) * width * 4;
@@ -208,5 +208,5 @@ int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
     uint16_t* out = pixels + r * width;
     AlphaRow<1>(row, width, out, mask_row, mask_row_bytes);
   }
-  return 1;
+  return true;
 }

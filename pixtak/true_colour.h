@@ -27,7 +27,7 @@
 // where the PNG has none.
 //
 // Every function checks its counts against the buffers it reads and fills
-// and gives 0, touching nothing, when they do not fit.
+// and gives false, touching nothing, when they do not fit.
 #ifndef PIXTAK_TRUE_COLOUR_H
 #define PIXTAK_TRUE_COLOUR_H
 
@@ -41,28 +41,28 @@ enum { kAlphaOpaqueFrom = 128 };
 // widened to eight bits.
 uint8_t ReduceRgb555(uint16_t pixel);
 
-// 1 for the bit counts reduced here: 16, 24 and 32.
-int IsTrueColourDepth(int32_t bits_per_pixel);
+// True for the bit counts reduced here: 16, 24 and 32.
+bool IsTrueColourDepth(int32_t bits_per_pixel);
 
 // Reduces the stored XOR rows of a 16-, 24- or 32-bit bitmap, bottom row
 // first, PaddedRowBytes(width, bits_per_pixel) bytes each, into pixels.
-// 1 on success; 0 when the depth is not one of these, the size is not
+// True on success; false when the depth is not one of these, the size is not
 // positive, or the rows do not fit xor_count or pixel_room.
-int ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
+bool ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
                          int32_t bits_per_pixel, int32_t width, int32_t height,
                          uint16_t* pixels, int32_t pixel_room);
 
-// 1 when the stored rows of a 32-bit bitmap hold an alpha byte that is
-// not 0, so that its alpha rules its transparency; 0 otherwise, also when
+// True when the stored rows of a 32-bit bitmap hold an alpha byte that is
+// not 0, so that its alpha rules its transparency; false otherwise, also when
 // the rows do not fit xor_count.
-int HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
              int32_t height);
 
 // For a 32-bit bitmap that HasAlpha: writes the mask from its alpha bytes
 // and sets the transparent pixels (already reduced into pixels) to 0.
-// 1 on success; 0 when the rows do not fit xor_count, pixel_room or
+// True on success; false when the rows do not fit xor_count, pixel_room or
 // mask_room.
-int ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
+bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
                    int32_t height, uint16_t* pixels, int32_t pixel_room,
                    uint8_t* mask, int32_t mask_room);
 
@@ -77,16 +77,16 @@ struct BitfieldMasks {
 // rule take it as they take every other image: 16-bit pixels become 5-5-5
 // words, 32-bit ones blue, green, red, alpha. Each component is the bits of
 // its mask (from its lowest to its highest set bit), scaled to 8 bits; of
-// a mask wider than 8 bits the top 8 count. 1 on success; 0 when the depth
+// a mask wider than 8 bits the top 8 count. True on success; false when the depth
 // is not 16 or 32 or the rows do not fit xor_count.
-int NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
+bool NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
                           int32_t width, int32_t height, const BitfieldMasks* masks);
 
 // Reduces the RGBA pixels of a decoded PNG image, top row first, 4 bytes a
 // pixel without fill, into pixels and mask by the alpha rule.
-// 1 on success; 0 when the size is not positive or the image does not fit
+// True on success; false when the size is not positive or the image does not fit
 // rgba_count, pixel_room or mask_room.
-int ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
+bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
                     int32_t height, uint16_t* pixels, int32_t pixel_room,
                     uint8_t* mask, int32_t mask_room);
 

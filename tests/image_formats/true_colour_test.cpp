@@ -51,7 +51,7 @@ TEST(TrueColour, ReducesEachDepthSkippingTheRowFill) {
   };
   for (const DepthCase& c : cases) {
     uint16_t pixels[6] = {};
-    ASSERT_EQ(1, ReduceTrueColourRows(c.rows.data(), static_cast<int32_t>(c.rows.size()), c.bits,
+    ASSERT_TRUE(ReduceTrueColourRows(c.rows.data(), static_cast<int32_t>(c.rows.size()), c.bits,
                                       3, 2, pixels, 6))
         << c.bits;
     for (int i = 0; i < 6; ++i) EXPECT_EQ(kExpected[i], pixels[i]) << c.bits << " bits, pixel " << i;
@@ -75,7 +75,7 @@ TEST(TrueColour, RefusesCountsThatDoNotFitAndTouchesNothing) {
   };
   for (const Case& c : cases) {
     uint16_t pixels[6] = {7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(0, ReduceTrueColourRows(rows.data(), c.xor_count, c.bits, c.width, c.height,
+    EXPECT_FALSE(ReduceTrueColourRows(rows.data(), c.xor_count, c.bits, c.width, c.height,
                                       pixels, c.pixel_room))
         << c.what;
     for (uint16_t p : pixels) EXPECT_EQ(7, p) << c.what;
@@ -92,11 +92,11 @@ std::vector<uint8_t> AlphaRows(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, u
 TEST(TrueColour, AlphaBelow128IsTransparentWithColourZero) {
   std::vector<uint8_t> rows = AlphaRows(0, 127, 128, 255, 1, 200);
   uint16_t pixels[6];
-  ASSERT_EQ(1, ReduceTrueColourRows(rows.data(), 24, 32, 3, 2, pixels, 6));
-  ASSERT_EQ(1, HasAlpha(rows.data(), 24, 3, 2));
+  ASSERT_TRUE(ReduceTrueColourRows(rows.data(), 24, 32, 3, 2, pixels, 6));
+  ASSERT_TRUE(HasAlpha(rows.data(), 24, 3, 2));
   uint8_t mask[8];
   memset(mask, 0x5A, sizeof mask);
-  ASSERT_EQ(1, ApplyAlphaMask(rows.data(), 24, 3, 2, pixels, 6, mask, 8));
+  ASSERT_TRUE(ApplyAlphaMask(rows.data(), 24, 3, 2, pixels, 6, mask, 8));
   // Row 0 (bottom): transparent, transparent, opaque; the fill bits are 1.
   EXPECT_EQ(0xDF, mask[0]);
   EXPECT_EQ(0xFF, mask[1]);
@@ -108,13 +108,13 @@ TEST(TrueColour, AlphaBelow128IsTransparentWithColourZero) {
 
 TEST(TrueColour, AllAlphaZeroKeepsTheStoredMask) {
   std::vector<uint8_t> zero = AlphaRows(0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(0, HasAlpha(zero.data(), 24, 3, 2));
+  EXPECT_FALSE(HasAlpha(zero.data(), 24, 3, 2));
   std::vector<uint8_t> last_only = AlphaRows(0, 0, 0, 0, 0, 1);
-  EXPECT_EQ(1, HasAlpha(last_only.data(), 24, 3, 2));
-  EXPECT_EQ(0, HasAlpha(last_only.data(), 23, 3, 2)) << "rows past the data";
+  EXPECT_TRUE(HasAlpha(last_only.data(), 24, 3, 2));
+  EXPECT_FALSE(HasAlpha(last_only.data(), 23, 3, 2)) << "rows past the data";
   uint16_t pixels[6];
   uint8_t mask[8];
-  EXPECT_EQ(0, ApplyAlphaMask(last_only.data(), 24, 3, 2, pixels, 6, mask, 7));
+  EXPECT_FALSE(ApplyAlphaMask(last_only.data(), 24, 3, 2, pixels, 6, mask, 7));
 }
 
 TEST(TrueColour, RgbaImageTurnsUpsideDownWithItsMask) {
@@ -124,15 +124,15 @@ TEST(TrueColour, RgbaImageTurnsUpsideDownWithItsMask) {
                             255, 255, 255, 0, 128, 128, 128, 255, 0, 0, 0, 255};
   uint16_t pixels[6];
   uint8_t mask[8];
-  ASSERT_EQ(1, ReduceRgbaImage(rgba, 24, 3, 2, pixels, 6, mask, 8));
+  ASSERT_TRUE(ReduceRgbaImage(rgba, 24, 3, 2, pixels, 6, mask, 8));
   const uint16_t expected[6] = {0, 42, 0, 48, 0, 3};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(expected[i], pixels[i]) << i;
   EXPECT_EQ(0x9F, mask[0]);  // bottom: transparent, opaque, opaque
   EXPECT_EQ(0x5F, mask[4]);  // top: opaque, transparent, opaque
 
-  EXPECT_EQ(0, ReduceRgbaImage(rgba, 23, 3, 2, pixels, 6, mask, 8));
-  EXPECT_EQ(0, ReduceRgbaImage(rgba, 24, 3, 2, pixels, 5, mask, 8));
-  EXPECT_EQ(0, ReduceRgbaImage(rgba, 24, 3, 2, pixels, 6, mask, 7));
+  EXPECT_FALSE(ReduceRgbaImage(rgba, 23, 3, 2, pixels, 6, mask, 8));
+  EXPECT_FALSE(ReduceRgbaImage(rgba, 24, 3, 2, pixels, 5, mask, 8));
+  EXPECT_FALSE(ReduceRgbaImage(rgba, 24, 3, 2, pixels, 6, mask, 7));
 }
 
 }  // namespace
