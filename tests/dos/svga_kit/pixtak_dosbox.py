@@ -513,18 +513,31 @@ DISK_CASES = [  # records: what the library holds after the run
      "answers": [YES] * 5 + [SPACE], "records": 11},
     {"name": "a disk with room", "free_pages": None, "answers": [YES] * 5,
      "records": 12},
+    # A read-only drive stops the run before the first image, with the
+    # library there and without it.
+    {"name": "a read-only drive", "free_pages": None, "read_only": True,
+     "answers": [SPACE], "records": 7},
+    {"name": "a read-only drive without a library", "free_pages": None,
+     "read_only": True, "no_library": True, "answers": [SPACE],
+     "records": 0},
 ]
 DISK_ICON = "FIVE.ICO"
 
 
-def prepare_disk(folder, free_pages):
-    """Empties the tmpfs at folder, writes the library and fills every page
-    but free_pages (None: fills nothing)."""
+def prepare_disk(folder, test):
+    """Empties the tmpfs at folder, writes the library unless the case has
+    none, fills every page but the case's free pages (None: fills nothing)
+    and makes it read-only when the case says so."""
+    subprocess.run(["mount", "-o", "remount,rw", folder], check=True)
     for name in os.listdir(folder):
         os.remove(os.path.join(folder, name))
     # In the case the Linux build spells it; DOSBox finds either.
-    with open(os.path.join(folder, "iconlib.xx"), "wb") as handle:
-        handle.write(DISK_LIBRARY)
+    if not test.get("no_library"):
+        with open(os.path.join(folder, "iconlib.xx"), "wb") as handle:
+            handle.write(DISK_LIBRARY)
+    if test.get("read_only"):
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+    free_pages = test["free_pages"]
     if free_pages is None:
         return
     filler = os.path.join(folder, "FILLER")
@@ -573,7 +586,7 @@ def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
     name = "%s, %s" % (machine, test["name"])
     frames_folder = os.path.join(work, "disk-frames-%d" % index)
     os.mkdir(frames_folder)
-    prepare_disk(disk, test["free_pages"])
+    prepare_disk(disk, test)
     key_script = "/".join(",".join(str(c) for c in codes)
                           for _, codes in test["answers"])
     done = run([tool, frames_folder, key_script,
@@ -588,12 +601,14 @@ def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
     linux = (done.returncode, done.stdout, library(disk))
     failures = []
     records = len(linux[2] or b"") // 1028
-    if (linux[2] or b"")[:len(DISK_LIBRARY)] != DISK_LIBRARY or \
+    before = b"" if test.get("no_library") else DISK_LIBRARY
+    if (linux[2] or b"")[:len(before)] != before or \
             len(linux[2] or b"") != 1028 * test["records"]:
-        failures.append("%s: the library on Linux is not the seven records"
-                        " and %d more" % (name, test["records"] - 7))
+        failures.append("%s: the library on Linux is not the records before"
+                        " and %d more" % (name, test["records"] - len(before)
+                                          // 1028))
 
-    prepare_disk(disk, test["free_pages"])
+    prepare_disk(disk, test)
     settings = {"sdl": {"output": "surface", "windowresolution": "original"},
                 "render": {"scaler": "none", "aspect": "false"},
                 "dosbox": {"machine": machine}}
