@@ -22,6 +22,11 @@ the small rooms of its data segment and refuses what they cannot hold. With
 PIXBENCH.EXE given, MEM must show the extended memory given back after a
 complete and after a failed run.
 
+Run as root, the shell's directory is then put on a tmpfs of its own that
+fills up, or is read-only (DISK_CASES): PIXTAK.EXE on svga_s3 against the
+reference tool on the same tmpfs filled the same way, the library byte for
+byte and as many whole records as the room takes.
+
     pixtak_dosbox.py --exe PIXTAK.EXE --adapter ADAPTER.EXE \
         --reference pixtak_reference [--bench PIXBENCH.EXE]
 
