@@ -38,6 +38,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -578,12 +579,15 @@ def run_on_full_disks(exe, tool, work, keep, machine="svga_s3"):
          "tmpfs", disk], stderr=subprocess.PIPE)
     if mounted.returncode != 0:
         return ["full disks: cannot mount a tmpfs: %r" % mounted.stderr]
+    # A harness stopped by a signal still unmounts its tmpfs.
+    earlier = signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         for index, test in enumerate(DISK_CASES):
             failures.extend(run_disk_case(index, test, disk, tools, tool,
                                           work, keep, machine))
     finally:
         subprocess.run(["umount", disk])
+        signal.signal(signal.SIGTERM, earlier)
     return failures
 
 
