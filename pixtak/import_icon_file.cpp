@@ -143,7 +143,10 @@ int16_t ImportIconFile(const char* path) {
     return 1;
   }
   int16_t result = 0;
-  for (int16_t i = 0; i < dir.idCount; i++) {
+  // A file without images adds nothing and ends as it did, whatever the
+  // library.
+  if (dir.idCount > 0 && !CheckIconLibrary()) result = 1;
+  for (int16_t i = 0; result == 0 && i < dir.idCount; i++) {
     if (!ImportImage(file, path, i, &dir, record)) {
       result = 1;
       break;

@@ -147,6 +147,62 @@ TEST_F(LinuxFiles, AppendHoldsTheLockAndCutsBackThroughItsHandle) {
   EXPECT_EQ(AppendOpen(Path("no/such").c_str(), &length), -1);
 }
 
+// The check reads the file as the kernel holds it through the locked
+// descriptor: a length or a byte other than the write's is found.
+TEST_F(LinuxFiles, AppendCheckFindsWhatTheDiskDidNotKeep) {
+  struct Case {
+    const char* name;
+    std::string appended;  // what reached the file behind "0123456789"
+  } cases[] = {
+      {"whole", "abcdef"},
+      {"short", "abc"},
+      {"longer", "abcdefg"},
+      {"changed", "abcxef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("a", "0123456789");
+    long length = -1;
+    int handle = AppendOpen(Path("a").c_str(), &length);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(write(handle, c.appended.data(), c.appended.size()),
+              static_cast<ssize_t>(c.appended.size()));
+    EXPECT_EQ(AppendSync(handle), 0);
+    int checked = handle;
+    EXPECT_EQ(AppendCheck(&checked, Path("a").c_str(), length, "abcdef", 6),
+              c.appended == "abcdef" ? 0 : -1);
+    EXPECT_EQ(checked, handle) << "the locked descriptor was given up";
+    EXPECT_EQ(AppendClose(handle), 0);
+  }
+}
+
+// Whatever is not a regular file is refused at once by the open and the
+// probe alike, a named pipe without a reader too; a link to a regular file
+// is followed. The probe changes nothing: a missing file stays missing.
+TEST_F(LinuxFiles, AppendTakesOnlyARegularFile) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+  fs::create_directory(Path("folder"));
+  for (const char* target : {"/dev/null", "/dev/full", "pipe", "folder"}) {
+    SCOPED_TRACE(target);
+    std::string path = target[0] == '/' ? target : Path(target);
+    long length = -1;
+    EXPECT_EQ(AppendOpen(path.c_str(), &length), -1);
+    EXPECT_EQ(AppendProbe(path.c_str()), -1);
+  }
+  Write("file", "0123");
+  fs::create_symlink(Path("file"), Path("link"));
+  EXPECT_EQ(AppendProbe(Path("link").c_str()), 0);
+  long length = -1;
+  int handle = AppendOpen(Path("link").c_str(), &length);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(AppendClose(handle), 0);
+
+  EXPECT_EQ(AppendProbe(Path("new").c_str()), 0);
+  EXPECT_FALSE(fs::exists(Path("new")));
+  EXPECT_EQ(AppendProbe(Path("no/such").c_str()), -1);
+}
+
 TEST_F(LinuxFiles, OnlyARegularFileOpensForReading) {
   Write("icon", "data");
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_calls.h"
 #include "platform/dos/stream.h"
 #include "platform/file_identity.h"
 #include "platform/file_sync.h"
@@ -114,6 +115,75 @@ TEST_F(DosFileServices, AppendCutsAShortWriteBackThroughItsHandle) {
   ASSERT_GE(handle, 0);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(AppendClose(handle), 0);
+  EXPECT_EQ(dos().open_handles, 0);
+}
+
+// After the commit the file is opened afresh, as only that shows what an
+// emulator's host folder took; a file shorter or other than the write is
+// found, and cut back through the new handle.
+TEST_F(DosFileServices, AppendCheckOpensTheFileAgainAndFindsWhatWasDropped) {
+  struct Case {
+    const char* name;
+    const char* on_disk;  // the file after the write, as the disk kept it
+    int check;
+  } cases[] = {
+      {"whole", "0123456789abcdef", 0},
+      {"dropped at the close", "0123456789abc", -1},
+      {"other bytes", "0123456789abXdef", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetFakeDos();
+    dos().files["LIB.XX"] = Bytes("0123456789");
+    long length = -1;
+    int handle = AppendOpen("LIB.XX", &length);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(AppendWrite(handle, "abcdef", 6), 0);
+    EXPECT_EQ(AppendSync(handle), 0);
+    EXPECT_EQ(dos().commit_calls, 1);
+    dos().files["LIB.XX"] = Bytes(c.on_disk);
+    int checked = handle;
+    EXPECT_EQ(AppendCheck(&checked, "LIB.XX", length, "abcdef", 6), c.check);
+    ASSERT_GE(checked, 0);
+    EXPECT_EQ(dos().open_handles, 1) << "the first handle was not closed";
+    if (c.check != 0) {
+      EXPECT_EQ(AppendCutBack(checked, length), 0);
+    }
+    EXPECT_EQ(AppendClose(checked), 0);
+    EXPECT_EQ(dos().files["LIB.XX"], Bytes(c.check == 0 ? c.on_disk : "0123456789"));
+  }
+  // A DOS without the commit call still appends; another error fails.
+  long length = -1;
+  int handle = AppendOpen("LIB.XX", &length);
+  ASSERT_GE(handle, 0);
+  dos().commit_error = kDosInvalidFunction;
+  EXPECT_EQ(AppendSync(handle), 0);
+  dos().commit_error = 5;
+  EXPECT_EQ(AppendSync(handle), -1);
+  EXPECT_EQ(AppendClose(handle), 0);
+}
+
+// A device name is refused by the open and the probe before a byte goes to
+// it. The probe leaves a file as it is, refuses one that will not open,
+// and for a missing one makes sure the drive takes a new file, which it
+// deletes again.
+TEST_F(DosFileServices, AppendRefusesDevicesAndTheProbeChangesNothing) {
+  dos().devices = {"NUL", "ICONLIB.XX"};
+  long length = -1;
+  EXPECT_EQ(AppendOpen("NUL", &length), -1);
+  EXPECT_EQ(AppendOpen("ICONLIB.XX", &length), -1);
+  EXPECT_EQ(AppendProbe("ICONLIB.XX"), -1);
+  EXPECT_EQ(dos().open_handles, 0);
+  EXPECT_TRUE(dos().files.empty());
+
+  dos().devices.clear();
+  dos().files["LIB.XX"] = Bytes("keep");
+  EXPECT_EQ(AppendProbe("LIB.XX"), 0);
+  dos().unopenable.insert("LIB.XX");
+  EXPECT_EQ(AppendProbe("LIB.XX"), -1);
+  EXPECT_EQ(dos().files["LIB.XX"], Bytes("keep"));
+  EXPECT_EQ(AppendProbe("NEW.XX"), 0);
+  EXPECT_EQ(dos().files.count("NEW.XX"), 0u);
   EXPECT_EQ(dos().open_handles, 0);
 }
 

@@ -14,6 +14,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -382,9 +383,10 @@ TEST_F(ImportTest, UnopenableFilesAreReported) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Cannot open icon file no such.ico.Cannot open icon file no such.ico.\n");
 
+  // Found out before the first question: the one key is "Press any key...".
   ASSERT_EQ(mkdir(kLibrary, 0755), 0);
   TestImage image = PatternImage(32, 32, 4);
-  EXPECT_EQ(Run(WriteIcon({image, image}), "yk"), 1);
+  EXPECT_EQ(Run(WriteIcon({image, image}), "k"), 1);
   EXPECT_EQ(out_, "Cannot open icon library file.");
   EXPECT_EQ(ScriptedConsoleRemaining(), 0u);
 }
@@ -398,11 +400,12 @@ pid_t StartPixtakChild(const std::string& icon, const std::string& keys,
   if (child != 0) return child;
   alarm(30);  // a run that waits forever ends here, as a failure
   signal(SIGXFSZ, SIG_IGN);
+  // Opened first: prepare() may leave a directory the child cannot write.
+  FILE* f = fopen("child-out.txt", "wb");
+  if (f == nullptr) _exit(98);
   if (!prepare()) _exit(99);
   std::string out;
   int result = RunPixtak({"pixtak", icon}, keys, &out);
-  FILE* f = fopen("child-out.txt", "wb");
-  if (f == nullptr) _exit(98);
   fputs(out.c_str(), f);
   fclose(f);
   _exit(result + 10 * static_cast<int>(ScriptedConsoleRemaining()));
@@ -558,6 +561,86 @@ TEST_F(ImportTest, IconPathThatIsNoRegularFileIsRefusedAtOnce) {
     EXPECT_EQ(run.out, std::string("Cannot open icon file ") + path + ".");
   }
   EXPECT_TRUE(ReadFileBytes(kLibrary).empty());
+}
+
+// A library that is not a regular file would take the records nowhere
+// (/dev/null), fail as if it were damaged (/dev/full) or wait on the open
+// forever (a named pipe): each is refused before the first question, and
+// before anything is written. A link to a regular file stays a library.
+TEST_F(ImportTest, LibraryThatIsNoRegularFileIsRefusedBeforeTheFirstQuestion) {
+  TestImage image = PatternImage(32, 32, 4);
+  ASSERT_TRUE(WriteFileBytes("test.ico", WriteIcon({image})));
+  ASSERT_EQ(mkfifo("pipe.xx", 0644), 0);
+  for (const char* target : {"/dev/null", "/dev/full", "pipe.xx"}) {
+    SCOPED_TRACE(target);
+    ASSERT_EQ(symlink(target, kLibrary), 0);
+    // One key: "Press any key..."; a question would have taken it.
+    ChildRun run = FinishPixtakChild(StartPixtakChild("test.ico", "k", [] { return true; }));
+    EXPECT_EQ(run.exit_code, 1) << "-1: killed while it waited; 10 and more: keys left over";
+    EXPECT_EQ(run.out, "Cannot open icon library file.");
+    ASSERT_EQ(unlink(kLibrary), 0);
+  }
+
+  const std::vector<uint8_t> earlier(kIconRecordBytes, 0xAB);
+  ASSERT_TRUE(WriteFileBytes("real.xx", earlier));
+  ASSERT_EQ(symlink("real.xx", kLibrary), 0);
+  EXPECT_EQ(Run(WriteIcon({image}), "y"), 0);
+  std::vector<uint8_t> grown = earlier;
+  std::vector<uint8_t> record = ExpectedRecord(image);
+  grown.insert(grown.end(), record.begin(), record.end());
+  EXPECT_EQ(ReadFileBytes("real.xx"), grown);
+  struct stat st;
+  ASSERT_EQ(lstat(kLibrary, &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// Permissions bind root only on a read-only file system; as root, the
+// child takes the nobody user so that a read-only file and a read-only
+// directory mean what they mean to a user.
+bool BecomeAUser() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+// A library that cannot be written is found out before any image is shown:
+// as read-only file, left as it is, and, when there is none, as a directory
+// that takes no new file, where none is made. A one-image file answered
+// with one key: before, that key declined the image and the run ended 0.
+TEST_F(ImportTest, LibraryThatCannotBeWrittenStopsTheRunBeforeTheFirstQuestion) {
+  TestImage image = PatternImage(32, 32, 4);
+  const std::vector<uint8_t> earlier(kIconRecordBytes, 0xAB);
+  struct Case {
+    const char* name;
+    bool library_there;
+    mode_t library_mode;
+    mode_t directory_mode;
+  } cases[] = {
+      {"read-only library", true, 0444, 0755},
+      {"read-only directory, no library", false, 0, 0555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(mkdir(c.name, 0755), 0);
+    std::string shell = std::string(c.name) + "/";
+    ASSERT_TRUE(WriteFileBytes(shell + "test.ico", WriteIcon({image})));
+    if (c.library_there) {
+      ASSERT_TRUE(WriteFileBytes(shell + kLibrary, earlier));
+      ASSERT_EQ(chmod((shell + kLibrary).c_str(), c.library_mode), 0);
+    }
+    ASSERT_EQ(chmod(c.name, c.directory_mode), 0);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    const char* folder = c.name;
+    ChildRun run = FinishPixtakChild(StartPixtakChild("test.ico", "k", [folder] {
+      return chdir(folder) == 0 && BecomeAUser();
+    }));
+    EXPECT_EQ(run.exit_code, 1) << "10 and more: keys left over";
+    EXPECT_EQ(run.out, "Cannot open icon library file.");
+    std::vector<uint8_t> library = ReadFileBytes(shell + kLibrary);
+    EXPECT_EQ(library, c.library_there ? earlier : std::vector<uint8_t>());
+    struct stat st;
+    EXPECT_EQ(stat((shell + kLibrary).c_str(), &st) == 0, c.library_there);
+    ASSERT_EQ(chmod(c.name, 0755), 0);
+  }
 }
 
 }  // namespace

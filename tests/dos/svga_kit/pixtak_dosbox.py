@@ -22,6 +22,11 @@ the small rooms of its data segment and refuses what they cannot hold. With
 PIXBENCH.EXE given, MEM must show the extended memory given back after a
 complete and after a failed run.
 
+Run as root, the shell's directory is then put on a tmpfs of its own that
+fills up, or is read-only (DISK_CASES): PIXTAK.EXE on svga_s3 against the
+reference tool on the same tmpfs filled the same way, the library byte for
+byte and as many whole records as the room takes.
+
     pixtak_dosbox.py --exe PIXTAK.EXE --adapter ADAPTER.EXE \
         --reference pixtak_reference [--bench PIXBENCH.EXE]
 
@@ -33,6 +38,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -333,12 +339,14 @@ def differing_pixels(a, b):
 
 
 def drive_case(index, window, references, keep, failures, session_done,
-               label):
+               label, test=None, frames=None):
     """Answers every wait of one case once the window shows its reference
-    frame."""
-    test = CASES[index]
+    frame; test and frames, when given, in place of CASES[index] and its
+    reference."""
+    test = test or CASES[index]
+    frames = frames or references[index][2]
     for wait, (key, _) in enumerate(test["answers"]):
-        expected = references[index][2][wait]
+        expected = frames[wait]
         deadline = time.time() + WAIT_TIMEOUT
         shot = b""
         while time.time() < deadline and not session_done.is_set():
@@ -513,6 +521,160 @@ def extended_memory_given_back(bench, work):
     return []
 
 
+# The shell's directory on a host disk that fills up, a tmpfs of its own:
+# DOSBox buffers a host file's writes and drops the error when the close
+# writes them out, so a write reports every byte. The library holds seven
+# records before each run, 7196 bytes in two pages, 996 bytes short of a
+# third page; pages are filled up to the free pages the case leaves. Five
+# images are offered and all accepted: with no free page the first record
+# does not fit, with one page four do, with room all five.
+DISK_PAGES = 64
+DISK_LIBRARY = b"".join(bytes([0x1F, 0, 0x1F, 0]) + bytes([n]) * 1024
+                        for n in range(7))
+DISK_CASES = [  # records: what the library holds after the run
+    {"name": "a full disk: 996 bytes of room", "free_pages": 0,
+     "answers": [YES, SPACE], "records": 7},
+    {"name": "a full disk: one page of room", "free_pages": 1,
+     "answers": [YES] * 5 + [SPACE], "records": 11},
+    {"name": "a disk with room", "free_pages": None, "answers": [YES] * 5,
+     "records": 12},
+    # A read-only drive stops the run before the first image, with the
+    # library there and without it.
+    {"name": "a read-only drive", "free_pages": None, "read_only": True,
+     "answers": [SPACE], "records": 7},
+    {"name": "a read-only drive without a library", "free_pages": None,
+     "read_only": True, "no_library": True, "answers": [SPACE],
+     "records": 0},
+]
+DISK_ICON = "FIVE.ICO"
+
+
+def prepare_disk(folder, test):
+    """Empties the tmpfs at folder, writes the library unless the case has
+    none, fills every page but the case's free pages (None: fills nothing)
+    and makes it read-only when the case says so."""
+    subprocess.run(["mount", "-o", "remount,rw", folder], check=True)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    # In the case the Linux build spells it; DOSBox finds either.
+    if not test.get("no_library"):
+        with open(os.path.join(folder, "iconlib.xx"), "wb") as handle:
+            handle.write(DISK_LIBRARY)
+    if test.get("read_only"):
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+    free_pages = test["free_pages"]
+    if free_pages is None:
+        return
+    filler = os.path.join(folder, "FILLER")
+    with open(filler, "wb", buffering=0) as handle:
+        try:
+            while True:
+                handle.write(b"\xEE" * 4096)
+        except OSError:
+            pass
+    size = os.path.getsize(filler) // 4096 * 4096 - 4096 * free_pages
+    os.truncate(filler, max(size, 0))
+
+
+def run_on_full_disks(exe, tool, work, keep, machine="svga_s3"):
+    """Each disk case through the reference tool on Linux and PIXTAK.EXE in
+    DOSBox, on the same tmpfs filled the same way: frames, exit codes,
+    output and the library must agree, and the library must be the seven
+    records and whole records of the run."""
+    if os.geteuid() != 0:
+        print("SKIP the full-disk cases: mounting a tmpfs needs root")
+        return []
+    failures = []
+    disk = os.path.join(work, "disk")
+    tools = os.path.join(work, "disk-tools")
+    os.mkdir(disk)
+    os.mkdir(tools)
+    images = [icon_files.pattern_image(32, 32, 4, 20 + n) for n in range(5)]
+    with open(os.path.join(tools, DISK_ICON), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes(images))
+    shutil.copy(exe, os.path.join(tools, "PIXTAK.EXE"))
+    mounted = subprocess.run(
+        ["mount", "-t", "tmpfs", "-o", "size=%dk" % (4 * DISK_PAGES),
+         "tmpfs", disk], stderr=subprocess.PIPE)
+    if mounted.returncode != 0:
+        return ["full disks: cannot mount a tmpfs: %r" % mounted.stderr]
+    # A harness stopped by a signal still unmounts its tmpfs.
+    earlier = signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        for index, test in enumerate(DISK_CASES):
+            failures.extend(run_disk_case(index, test, disk, tools, tool,
+                                          work, keep, machine))
+    finally:
+        subprocess.run(["umount", disk])
+        signal.signal(signal.SIGTERM, earlier)
+    return failures
+
+
+def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
+    name = "%s, %s" % (machine, test["name"])
+    frames_folder = os.path.join(work, "disk-frames-%d" % index)
+    os.mkdir(frames_folder)
+    prepare_disk(disk, test)
+    key_script = "/".join(",".join(str(c) for c in codes)
+                          for _, codes in test["answers"])
+    done = run([tool, frames_folder, key_script,
+                os.path.join(tools, DISK_ICON)], cwd=disk)
+    frames = []
+    for wait in range(len(test["answers"])):
+        path = os.path.join(frames_folder, "frame-%d.ppm" % wait)
+        if not os.path.exists(path):
+            return ["%s: the reference run had no wait %d" % (name, wait)]
+        with open(path, "rb") as handle:
+            frames.append(handle.read()[-FRAME_BYTES:])
+    linux = (done.returncode, done.stdout, library(disk))
+    failures = []
+    records = len(linux[2] or b"") // 1028
+    before = b"" if test.get("no_library") else DISK_LIBRARY
+    if (linux[2] or b"")[:len(before)] != before or \
+            len(linux[2] or b"") != 1028 * test["records"]:
+        failures.append("%s: the library on Linux is not the records before"
+                        " and %d more" % (name, test["records"] - len(before)
+                                          // 1028))
+
+    prepare_disk(disk, test)
+    settings = {"sdl": {"output": "surface", "windowresolution": "original"},
+                "render": {"scaler": "none", "aspect": "false"},
+                "dosbox": {"machine": machine}}
+    session = dosbox.Session(settings=settings, headless=False, timeout=120)
+    session.mount("D", disk)
+    session.mount("E", tools)
+    step = session.run("E:\\PIXTAK E:\\" + DISK_ICON, cwd="D:\\")
+    session_done = threading.Event()
+    finished = []
+
+    def run_session():
+        finished.append(session.start())
+        session_done.set()
+
+    thread = threading.Thread(target=run_session)
+    thread.start()
+    window = find_window(time.time() + 60, session_done)
+    if window is not None:
+        drive_case(index, window, None, keep, failures, session_done,
+                   machine + "-disk", test=test, frames=frames)
+    thread.join()
+    if window is None or not (finished and finished[0]):
+        failures.append("%s: no DOSBox window, or the session timed out"
+                        % name)
+    dos = (step.exit_code(),
+           (step.output() or b"").replace(b"\r\n", b"\n"), library(disk))
+    session.close()
+    if dos != linux:
+        failures.append("%s: exit code, output, library length %r under DOS,"
+                        " %r on Linux" % (name,
+                                          (dos[0], dos[1], len(dos[2] or b"")),
+                                          (linux[0], linux[1], records * 1028)))
+    else:
+        print("%s: exit code %d, %r, %d records" % (name, linux[0], linux[1],
+                                                    records))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PIXTAK.EXE")
@@ -524,9 +686,12 @@ def main():
                         help="only this DOSBox machine type (repeatable)")
     parser.add_argument("--bench", help="PIXBENCH.EXE, for the check that"
                         " extended memory is given back")
+    parser.add_argument("--full-disks-only", action="store_true",
+                        help="only the cases of a host disk that fills up")
     args = parser.parse_args()
     machines = [(m, k) for m, k in MACHINES
-                if not args.machine or m in args.machine]
+                if not args.full_disks_only
+                and (not args.machine or m in args.machine)]
 
     FOREIGN.update(foreign_icons())
     work = tempfile.mkdtemp(prefix="pixtak-dosbox-")
@@ -549,6 +714,9 @@ def main():
         for machine, _ in machines:
             failures.extend(run_on_machine(machine, args.exe, references,
                                            linux_library, work, keep))
+        failures.extend(run_on_full_disks(args.exe,
+                                          os.path.abspath(args.reference),
+                                          work, keep))
     finally:
         server.terminate()
         server.wait()
