@@ -32,7 +32,7 @@
 #include <cstdio>
 
 #include "datconv/conversion.h"
-#include "datconv/file_names.h"
+#include "datconv/data_sets.h"
 #include "datconv/file_swap.h"
 #include "datconv/interrupted_swap.h"
 #include "datconv/records.h"
@@ -45,47 +45,45 @@
 
 namespace {
 
-// The streams in the order of the renames that move their files.
+// The streams of the data sets, by their index in kDataSets.
 struct ConversionFiles {
-  FILE* main_v3;
-  FILE* programs_v3;
-  FILE* main_v4;
-  FILE* programs_v4;
-  FileIdentity identities[kSwapRenameCount];
+  FILE* streams[kDataSetCount];
+  FileIdentity identities[kDataSetCount];
 };
 
 enum FailedStep { kNoFailure, kReadFailed, kWriteFailed, kCloseFailed };
 
 struct StepResult {
   FailedStep step;
-  const char* name;  // the file the step failed on
+  DataFile file;  // the file the step failed on
 };
 
 }  // namespace
 
 static StepResult Succeeded(void) {
-  StepResult result = {kNoFailure, 0};
+  StepResult result = {kNoFailure, kMainFile};
   return result;
 }
 
-static StepResult Failed(FailedStep step, const char* name) {
-  StepResult result = {step, name};
+static StepResult Failed(FailedStep step, DataFile file) {
+  StepResult result = {step, file};
   return result;
 }
 
-// The length as the system reports it; the read position is back at the
-// start afterwards. -1 when the file cannot be measured.
-static long FileLength(FILE* file) {
-  if (fseek(file, 0, SEEK_END) != 0) return -1;
-  long length = ftell(file);
-  if (fseek(file, 0, SEEK_SET) != 0) return -1;
-  return length;
+// A failure on the file of data set i: reading it when the run reads it,
+// writing it when the run writes it.
+static StepResult FailedOnSet(int i) {
+  const DataSet* set = &kDataSets[i];
+  return Failed(set->written ? kWriteFailed : kReadFailed, set->before);
 }
 
 // "PROGRAMS.XX" is measured only when "MAIN.XX" has the right length.
-static bool IsVersion3Pair(FILE* main_v3, FILE* programs_v3) {
-  if (FileLength(main_v3) != kMainV3Length) return false;
-  return FileLength(programs_v3) == kProgramsV3Length;
+static bool IsVersion3Pair(const ConversionFiles* files) {
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (kDataSets[i].written) continue;
+    if (!FitsDataSet(&kDataSets[i], StreamLength(files->streams[i]))) return false;
+  }
+  return true;
 }
 
 // Any file that opens under the name is in the way of the rename.
@@ -96,44 +94,40 @@ static bool FileExists(const char* name) {
   return true;
 }
 
-// Closes every open file of the run and forgets it. Returns the name of the
-// first file whose close failed, or 0.
-static const char* CloseFiles(ConversionFiles* files) {
-  FILE** streams[4] = {&files->main_v3, &files->programs_v3, &files->main_v4,
-                       &files->programs_v4};
-  const char* names[4] = {kMainName, kProgramsName, kMainNewName,
-                          kProgramsNewName};
-  const char* failed = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (*streams[i] == 0) continue;
-    if (fclose(*streams[i]) != 0 && failed == 0) failed = names[i];
-    *streams[i] = 0;
+// Closes every open file of the run and forgets it. Returns the data set
+// whose close failed first, or -1.
+static int CloseFiles(ConversionFiles* files) {
+  int failed = -1;
+  for (int i = 0; i < kDataSetCount; ++i) {
+    FILE** stream = &files->streams[i];
+    if (*stream == 0) continue;
+    if (fclose(*stream) != 0 && failed < 0) failed = i;
+    *stream = 0;
   }
   return failed;
 }
 
-static void RemoveNewFiles(void) {
-  remove(kMainNewName);
-  remove(kProgramsNewName);
+// Removes the new files of the data sets before `end`.
+static void RemoveNewFiles(int end) {
+  for (int i = 0; i < end; ++i) {
+    if (kDataSets[i].written) remove(NameOf(kDataSets[i].before));
+  }
 }
 
 // After a failed rename: a new file goes only while its name still holds
 // the file this run wrote.
 static void RemoveWrittenNewFiles(const FileIdentity* identities) {
-  for (int i = 2; i < kSwapRenameCount; ++i) {
-    if (NameHoldsFile(kSwapRenames[i].from, &identities[i]))
-      remove(kSwapRenames[i].from);
+  for (int i = 0; i < kDataSetCount; ++i) {
+    const char* name = NameOf(kDataSets[i].before);
+    if (kDataSets[i].written && NameHoldsFile(name, &identities[i])) remove(name);
   }
 }
 
 // Which file each stream has, for the checks before the renames; taken
 // when the files are complete.
 static StepResult IdentifyFiles(ConversionFiles* files) {
-  FILE* streams[kSwapRenameCount] = {files->main_v3, files->programs_v3,
-                                     files->main_v4, files->programs_v4};
-  for (int i = 0; i < kSwapRenameCount; ++i) {
-    if (IdentifyFile(streams[i], &files->identities[i]) != 0)
-      return Failed(i < 2 ? kReadFailed : kWriteFailed, kSwapRenames[i].from);
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (IdentifyFile(files->streams[i], &files->identities[i]) != 0) return FailedOnSet(i);
   }
   return Succeeded();
 }
@@ -143,14 +137,14 @@ static StepResult WriteTitles(FILE* main_v3, FILE* main_v4) {
   unsigned char v4_bytes[kMenuTitleV4Size];
   for (int menu = 0; menu < kMenuCount; ++menu) {
     if (fread(v3_bytes, 1, sizeof v3_bytes, main_v3) != sizeof v3_bytes)
-      return Failed(kReadFailed, kMainName);
+      return Failed(kReadFailed, kMainFile);
     MenuTitleV3 v3;
     MenuTitleV4 v4;
     DecodeMenuTitleV3(v3_bytes, &v3);
     if (!ConvertTitle(&v3, &v4)) continue;
     EncodeMenuTitleV4(&v4, v4_bytes);
     if (fwrite(v4_bytes, 1, sizeof v4_bytes, main_v4) != sizeof v4_bytes)
-      return Failed(kWriteFailed, kMainNewName);
+      return Failed(kWriteFailed, kMainNewFile);
   }
   return Succeeded();
 }
@@ -160,14 +154,14 @@ static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4) {
   unsigned char v4_bytes[kProgramEntryV4Size];
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (fread(v3_bytes, 1, sizeof v3_bytes, programs_v3) != sizeof v3_bytes)
-      return Failed(kReadFailed, kProgramsName);
+      return Failed(kReadFailed, kProgramsFile);
     ProgramEntryV3 v3;
     ProgramEntryV4 v4;
     DecodeProgramEntryV3(v3_bytes, &v3);
     if (!ConvertEntry(&v3, slot, &v4)) continue;
     EncodeProgramEntryV4(&v4, v4_bytes);
     if (fwrite(v4_bytes, 1, sizeof v4_bytes, programs_v4) != sizeof v4_bytes)
-      return Failed(kWriteFailed, kProgramsNewName);
+      return Failed(kWriteFailed, kProgramsNewFile);
   }
   return Succeeded();
 }
@@ -175,37 +169,39 @@ static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4) {
 // Steps 8 and 9. Buffered data that cannot be written shows as a failed
 // sync; the files are closed on every path.
 static StepResult ConvertAndClose(ConversionFiles* files) {
-  StepResult result = WriteTitles(files->main_v3, files->main_v4);
+  FILE** streams = files->streams;
+  StepResult result = WriteTitles(streams[kTitlesV3Set], streams[kTitlesV4Set]);
   if (result.step == kNoFailure)
-    result = WriteEntries(files->programs_v3, files->programs_v4);
-  if (result.step == kNoFailure && SyncFile(files->main_v4) != 0)
-    result = Failed(kWriteFailed, kMainNewName);
-  if (result.step == kNoFailure && SyncFile(files->programs_v4) != 0)
-    result = Failed(kWriteFailed, kProgramsNewName);
+    result = WriteEntries(streams[kEntriesV3Set], streams[kEntriesV4Set]);
+  for (int i = 0; i < kDataSetCount && result.step == kNoFailure; ++i) {
+    if (kDataSets[i].written && SyncFile(streams[i]) != 0) result = FailedOnSet(i);
+  }
   if (result.step == kNoFailure) result = IdentifyFiles(files);
-  const char* close_failed = CloseFiles(files);
-  if (result.step == kNoFailure && close_failed != 0)
-    result = Failed(kCloseFailed, close_failed);
+  int close_failed = CloseFiles(files);
+  if (result.step == kNoFailure && close_failed >= 0)
+    result = Failed(kCloseFailed, kDataSets[close_failed].before);
   return result;
 }
 
 static void PrintStepFailure(StepResult result) {
-  if (result.step == kReadFailed) PrintReadFailure(result.name);
-  if (result.step == kWriteFailed) PrintWriteFailure(result.name);
-  if (result.step == kCloseFailed) PrintCloseFailure(result.name);
+  const char* name = NameOf(result.file);
+  if (result.step == kReadFailed) PrintReadFailure(name);
+  if (result.step == kWriteFailed) PrintWriteFailure(name);
+  if (result.step == kCloseFailed) PrintCloseFailure(name);
 }
 
 // Step 10 after rename `failed` could not be done.
 static void RecoverFromRenameFailure(int failed, const FileIdentity* identities) {
-  const RenameStep* refused = &kSwapRenames[failed];
+  const DataSet* refused = &kDataSets[failed];
   int in_force = UndoSwapRenames(failed, identities);
   if (in_force == 0) {
     RemoveWrittenNewFiles(identities);
-    PrintRenameFailure(refused->from, refused->to);
+    PrintRenameFailure(NameOf(refused->before), NameOf(refused->after));
     return;
   }
-  const RenameStep* stuck = &kSwapRenames[in_force - 1];
-  PrintRenameUndoFailure(refused->from, refused->to, stuck->to, stuck->from);
+  const DataSet* stuck = &kDataSets[in_force - 1];
+  PrintRenameUndoFailure(NameOf(refused->before), NameOf(refused->after),
+                         NameOf(stuck->after), NameOf(stuck->before));
   PrintDataPlaces(in_force);
 }
 
@@ -218,46 +214,45 @@ int RunConversion(void) {
   }
   if (RestoreInterruptedSwap() == kRestoreFailed) return 1;
 
-  ConversionFiles files = {0, 0, 0, 0, {}};
-  files.main_v3 = fopen(kMainName, "rb");
-  files.programs_v3 = fopen(kProgramsName, "rb");
-  if (files.main_v3 == 0 || files.programs_v3 == 0) {
+  ConversionFiles files = {{0, 0, 0, 0}, {}};
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (!kDataSets[i].written) files.streams[i] = fopen(NameOf(kDataSets[i].before), "rb");
+  }
+  if (files.streams[kTitlesV3Set] == 0 || files.streams[kEntriesV3Set] == 0) {
     PrintOpenFailure();
     CloseFiles(&files);
     return 1;
   }
 
-  if (!IsVersion3Pair(files.main_v3, files.programs_v3)) {
+  if (!IsVersion3Pair(&files)) {
     PrintNotVersion3();
     CloseFiles(&files);
     return 1;
   }
 
-  bool main_old_present = FileExists(kMainOldName);
-  bool programs_old_present = FileExists(kProgramsOldName);
+  bool main_old_present = FileExists(NameOf(kMainOldFile));
+  bool programs_old_present = FileExists(NameOf(kProgramsOldFile));
   if (main_old_present || programs_old_present) {
     PrintOldFilesPresent(main_old_present, programs_old_present);
     CloseFiles(&files);
     return 1;
   }
 
-  files.main_v4 = CreateFreshFile(kMainNewName);
-  if (files.main_v4 == 0) {
-    CloseFiles(&files);
-    PrintCreateFailure(kMainNewName);
-    return 1;
-  }
-  files.programs_v4 = CreateFreshFile(kProgramsNewName);
-  if (files.programs_v4 == 0) {
-    CloseFiles(&files);
-    remove(kMainNewName);
-    PrintCreateFailure(kProgramsNewName);
-    return 1;
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (!kDataSets[i].written) continue;
+    const char* name = NameOf(kDataSets[i].before);
+    files.streams[i] = CreateFreshFile(name);
+    if (files.streams[i] == 0) {
+      CloseFiles(&files);
+      RemoveNewFiles(i);
+      PrintCreateFailure(name);
+      return 1;
+    }
   }
 
   StepResult result = ConvertAndClose(&files);
   if (result.step != kNoFailure) {
-    RemoveNewFiles();
+    RemoveNewFiles(kDataSetCount);
     PrintStepFailure(result);
     return 1;
   }

@@ -6,13 +6,13 @@
 
 #include <cstdio>
 
-#include "datconv/file_names.h"
+#include "datconv/data_sets.h"
 
 static void PrintNotSuccessful(void) { fputs("Conversie NIET succesvol.\n\n", stdout); }
 
 static void PrintUnchanged(void) {
-  printf("      De bestanden %s en %s zijn niet veranderd.\n\n", kMainName,
-         kProgramsName);
+  printf("      De bestanden %s en %s zijn niet veranderd.\n\n", NameOf(kMainFile),
+         NameOf(kProgramsFile));
 }
 
 void PrintStartLine(void) {
@@ -27,10 +27,10 @@ void PrintDirectoryBusy(void) {
 void PrintSwapRestored(bool both) {
   if (both)
     printf("Onderbroken conversie: %s en %s zijn teruggezet naar %s en %s.\n\n",
-           kMainOldName, kProgramsOldName, kMainName, kProgramsName);
+           NameOf(kMainOldFile), NameOf(kProgramsOldFile), NameOf(kMainFile), NameOf(kProgramsFile));
   else
-    printf("Onderbroken conversie: %s is teruggezet naar %s.\n\n", kMainOldName,
-           kMainName);
+    printf("Onderbroken conversie: %s is teruggezet naar %s.\n\n", NameOf(kMainOldFile),
+           NameOf(kMainFile));
 }
 
 void PrintRestoreFailure(const char* undo_from, const char* undo_to) {
@@ -39,28 +39,28 @@ void PrintRestoreFailure(const char* undo_from, const char* undo_to) {
 }
 
 void PrintOpenFailure(void) {
-  printf("FOUT: De bestanden %s en %s kunnen niet worden geopend!\n", kMainName,
-         kProgramsName);
+  printf("FOUT: De bestanden %s en %s kunnen niet worden geopend!\n", NameOf(kMainFile),
+         NameOf(kProgramsFile));
   fputs("      Staan ze in dezelfde directory als dit programma?\n\n", stdout);
   PrintNotSuccessful();
 }
 
 void PrintNotVersion3(void) {
-  printf("FOUT: De bestanden %s en %s zijn niet in V3.xx formaat!\n", kMainName,
-         kProgramsName);
+  printf("FOUT: De bestanden %s en %s zijn niet in V3.xx formaat!\n", NameOf(kMainFile),
+         NameOf(kProgramsFile));
   fputs("      Mogenlijk zijn ze al geconverteerd.\n\n", stdout);
   PrintNotSuccessful();
 }
 
 void PrintOldFilesPresent(bool main_old_present, bool programs_old_present) {
   if (main_old_present && programs_old_present) {
-    printf("FOUT: De bestanden %s en %s bestaan al!\n", kMainOldName,
-           kProgramsOldName);
+    printf("FOUT: De bestanden %s en %s bestaan al!\n", NameOf(kMainOldFile),
+           NameOf(kProgramsOldFile));
     fputs("      Zijn ze van een eerdere conversie? Er is niets veranderd.\n\n",
           stdout);
   } else {
     printf("FOUT: Het bestand %s bestaat al!\n",
-           main_old_present ? kMainOldName : kProgramsOldName);
+           main_old_present ? NameOf(kMainOldFile) : NameOf(kProgramsOldFile));
     fputs("      Is het van een eerdere conversie? Er is niets veranderd.\n\n",
           stdout);
   }
@@ -114,8 +114,8 @@ void PrintPlacesEnd(void) {
 }
 
 void PrintSuccess(void) {
-  printf("Oude V3.xx %s\thernoemd naar: %s.\n", kMainName, kMainOldName);
-  printf("Oude V3.xx %s\thernoemd naar: %s.\n", kProgramsName, kProgramsOldName);
-  printf("Nieuwe V4.xx bestanden: %s en %s.\n\n", kMainName, kProgramsName);
+  printf("Oude V3.xx %s\thernoemd naar: %s.\n", NameOf(kMainFile), NameOf(kMainOldFile));
+  printf("Oude V3.xx %s\thernoemd naar: %s.\n", NameOf(kProgramsFile), NameOf(kProgramsOldFile));
+  printf("Nieuwe V4.xx bestanden: %s en %s.\n\n", NameOf(kMainFile), NameOf(kProgramsFile));
   fputs("Conversie succesvol.\n\n", stdout);
 }

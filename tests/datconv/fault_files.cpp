@@ -1,12 +1,14 @@
-// A stand-in for the rename and sync of the Linux file services, linked
-// into datconv_faults ahead of linux_files (which gives the rest), so that
-// tests can make a chosen rename or sync fail, or stop the run around a
-// rename, without touching the code under test. Controlled by the
+// A stand-in for the rename, the sync and the file identities of the Linux
+// file services, linked into datconv_faults ahead of linux_files (which
+// gives the rest), so that tests can make a chosen rename, sync or identity
+// fail, or stop the run around a rename, without touching the code under
+// test. Controlled by the
 // environment; call numbers count RenameNoReplace calls from 1, undos too:
 //
 //   DATCONV_TEST_FAIL_RENAME    comma-separated call numbers of renames
 //                               that fail, changing nothing
 //   DATCONV_TEST_FAIL_SYNC      the same for SyncFile
+//   DATCONV_TEST_FAIL_IDENTIFY  the same for IdentifyFile
 //   DATCONV_TEST_SYNC_NOOP      when set, SyncFile succeeds without
 //                               flushing, so buffered data meets the disk
 //                               at fclose
@@ -30,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/file_sync.h"
 #include "platform/rename_noreplace.h"
 
@@ -37,6 +40,7 @@ namespace {
 
 int rename_calls = 0;
 int sync_calls = 0;
+int identify_calls = 0;
 
 bool CallFails(const char* variable, int call) {
   const char* list = getenv(variable);
@@ -109,4 +113,23 @@ int SyncFile(FILE* stream) {
 int SyncCurrentDirectory(void) {
   Log("syncdir");
   return 0;
+}
+
+// Device and inode, as the real layer keeps them; NameHoldsFile is here
+// too, since the real one lives beside IdentifyFile.
+int IdentifyFile(FILE* stream, FileIdentity* identity) {
+  ++identify_calls;
+  if (CallFails("DATCONV_TEST_FAIL_IDENTIFY", identify_calls)) return -1;
+  struct stat st;
+  if (fstat(fileno(stream), &st) != 0) return -1;
+  *identity = FileIdentity{{static_cast<unsigned long>(st.st_dev),
+                            static_cast<unsigned long>(st.st_ino), 0, 0}};
+  return 0;
+}
+
+bool NameHoldsFile(const char* name, const FileIdentity* identity) {
+  struct stat st;
+  return stat(name, &st) == 0 && S_ISREG(st.st_mode) &&
+         identity->words[0] == static_cast<unsigned long>(st.st_dev) &&
+         identity->words[1] == static_cast<unsigned long>(st.st_ino);
 }

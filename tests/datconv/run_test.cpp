@@ -139,6 +139,7 @@ struct RunResult {
 
 const char* const kFaultVariables[] = {
     "DATCONV_TEST_FAIL_RENAME",       "DATCONV_TEST_FAIL_SYNC",
+    "DATCONV_TEST_FAIL_IDENTIFY",
     "DATCONV_TEST_SYNC_NOOP",         "DATCONV_TEST_CALL_LOG",
     "DATCONV_TEST_KILL_AFTER_RENAME", "DATCONV_TEST_PAUSE_FILE",
     "DATCONV_TEST_PAUSE_AFTER",       "DATCONV_TEST_REPLACE"};
@@ -853,6 +854,24 @@ TEST_F(DatconvRun, FailedSyncOfANewFileIsAWriteFailure) {
     EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
                               " kan niet worden geschreven!\n" + kUnchanged);
     EXPECT_EQ(Listing(), FixturePair()) << c[1];
+  }
+}
+
+// The identities are taken of the two files read and the two written, in
+// the order of the renames; a failure is a read or a write failure by which
+// file it was.
+TEST_F(DatconvRun, FailedIdentityIsAReadOrWriteFailureOfItsFile) {
+  const char* const cases[][2] = {{"1", "MAIN.XX kan niet worden gelezen"},
+                                  {"2", "PROGRAMS.XX kan niet worden gelezen"},
+                                  {"3", "MAIN4.XX kan niet worden geschreven"},
+                                  {"4", "PROG4.XX kan niet worden geschreven"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_IDENTIFY", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1) << c[0];
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] + "!\n" + kUnchanged) << c[0];
+    EXPECT_EQ(Listing(), FixturePair()) << c[0];
   }
 }
 
