@@ -15,7 +15,9 @@
 //      under the name is removed, never written through;
 //   8. convert and write every title, then every entry;
 //   9. put the new files on the disk, note which file each of the four is,
-//      close all four files;
+//      close the new files and read them back: each must hold exactly the
+//      records written (a disk may take every write and the close and
+//      keep less); close the old files;
 //  10. the four renames, each only while its name still holds the file this
 //      run read or wrote, in an order that frees each name before it is
 //      taken; then put the directory on the disk;
@@ -23,13 +25,15 @@
 //
 // Every failure reports and ends with exit code 1. Up to step 6 nothing has
 // been created. A failure in steps 7 to 9 closes what is open and removes
-// the new files. A failed rename undoes the renames before it in reverse
+// the new files; a new file that does not read back as written is a write
+// failure. A failed rename undoes the renames before it in reverse
 // order and removes the new files; should an undo fail too, undoing stops
 // there, nothing is removed, and the report tells where each data set lies.
 // From the first rename on, the break key cannot end the run.
 #include "datconv/conversion_run.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "datconv/conversion.h"
 #include "datconv/data_sets.h"
@@ -94,17 +98,23 @@ static bool FileExists(const char* name) {
   return true;
 }
 
-// Closes every open file of the run and forgets it. Returns the data set
-// whose close failed first, or -1.
-static int CloseFiles(ConversionFiles* files) {
+// Closes the open files of the data sets the run writes (`written`) or
+// reads, and forgets them. Returns the data set whose close failed first,
+// or -1.
+static int CloseFiles(ConversionFiles* files, bool written) {
   int failed = -1;
   for (int i = 0; i < kDataSetCount; ++i) {
     FILE** stream = &files->streams[i];
-    if (*stream == 0) continue;
+    if (*stream == 0 || kDataSets[i].written != written) continue;
     if (fclose(*stream) != 0 && failed < 0) failed = i;
     *stream = 0;
   }
   return failed;
+}
+
+static void CloseAllFiles(ConversionFiles* files) {
+  CloseFiles(files, false);
+  CloseFiles(files, true);
 }
 
 // Removes the new files of the data sets before `end`.
@@ -132,7 +142,19 @@ static StepResult IdentifyFiles(ConversionFiles* files) {
   return Succeeded();
 }
 
-static StepResult WriteTitles(FILE* main_v3, FILE* main_v4) {
+// The record loops run twice: once writing the new files, and once reading
+// them back, converting the old records again and comparing, since a disk
+// can take every write and the close and still keep less than was written.
+enum RecordPass { kWriting, kReadingBack };
+
+// Writes the record, or in the read-back takes the next one and compares.
+static bool PutRecord(FILE* v4, const unsigned char* bytes, size_t size, RecordPass pass) {
+  if (pass == kWriting) return fwrite(bytes, 1, size, v4) == size;
+  unsigned char found[kProgramEntryV4Size];
+  return fread(found, 1, size, v4) == size && memcmp(found, bytes, size) == 0;
+}
+
+static StepResult WriteTitles(FILE* main_v3, FILE* main_v4, RecordPass pass) {
   unsigned char v3_bytes[kMenuTitleV3Size];
   unsigned char v4_bytes[kMenuTitleV4Size];
   for (int menu = 0; menu < kMenuCount; ++menu) {
@@ -143,13 +165,13 @@ static StepResult WriteTitles(FILE* main_v3, FILE* main_v4) {
     DecodeMenuTitleV3(v3_bytes, &v3);
     if (!ConvertTitle(&v3, &v4)) continue;
     EncodeMenuTitleV4(&v4, v4_bytes);
-    if (fwrite(v4_bytes, 1, sizeof v4_bytes, main_v4) != sizeof v4_bytes)
+    if (!PutRecord(main_v4, v4_bytes, sizeof v4_bytes, pass))
       return Failed(kWriteFailed, kMainNewFile);
   }
   return Succeeded();
 }
 
-static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4) {
+static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4, RecordPass pass) {
   unsigned char v3_bytes[kProgramEntryV3Size];
   unsigned char v4_bytes[kProgramEntryV4Size];
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -160,24 +182,64 @@ static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4) {
     DecodeProgramEntryV3(v3_bytes, &v3);
     if (!ConvertEntry(&v3, slot, &v4)) continue;
     EncodeProgramEntryV4(&v4, v4_bytes);
-    if (fwrite(v4_bytes, 1, sizeof v4_bytes, programs_v4) != sizeof v4_bytes)
+    if (!PutRecord(programs_v4, v4_bytes, sizeof v4_bytes, pass))
       return Failed(kWriteFailed, kProgramsNewFile);
   }
   return Succeeded();
 }
 
+static StepResult ConvertPair(FILE* const* streams, RecordPass pass) {
+  StepResult result = WriteTitles(streams[kTitlesV3Set], streams[kTitlesV4Set], pass);
+  if (result.step != kNoFailure) return result;
+  return WriteEntries(streams[kEntriesV3Set], streams[kEntriesV4Set], pass);
+}
+
+// Closes the new files reopened for the read-back, of the data sets before
+// `end`.
+static void CloseReopened(FILE* const* streams, int end) {
+  for (int i = 0; i < end; ++i) {
+    if (kDataSets[i].written && streams[i] != 0) fclose(streams[i]);
+  }
+}
+
+// Reopens the closed new files and compares them, length and bytes, with
+// what the old files, read again from their start, convert to. Whatever
+// differs, or cannot be read, is a write failure of that file.
+static StepResult ReadBack(const ConversionFiles* files) {
+  FILE* streams[kDataSetCount];
+  for (int i = 0; i < kDataSetCount; ++i) {
+    const DataSet* set = &kDataSets[i];
+    streams[i] = set->written ? fopen(NameOf(set->before), "rb") : files->streams[i];
+    bool ready = streams[i] != 0 && (set->written || fseek(streams[i], 0, SEEK_SET) == 0);
+    if (!ready) {
+      CloseReopened(streams, i);
+      return FailedOnSet(i);
+    }
+  }
+  StepResult result = ConvertPair(streams, kReadingBack);
+  unsigned char beyond;
+  for (int i = 0; i < kDataSetCount && result.step == kNoFailure; ++i) {
+    if (kDataSets[i].written && fread(&beyond, 1, 1, streams[i]) != 0) result = FailedOnSet(i);
+  }
+  CloseReopened(streams, kDataSetCount);
+  return result;
+}
+
 // Steps 8 and 9. Buffered data that cannot be written shows as a failed
-// sync; the files are closed on every path.
+// sync; the files are closed on every path, the new ones read back after
+// their close.
 static StepResult ConvertAndClose(ConversionFiles* files) {
   FILE** streams = files->streams;
-  StepResult result = WriteTitles(streams[kTitlesV3Set], streams[kTitlesV4Set]);
-  if (result.step == kNoFailure)
-    result = WriteEntries(streams[kEntriesV3Set], streams[kEntriesV4Set]);
+  StepResult result = ConvertPair(streams, kWriting);
   for (int i = 0; i < kDataSetCount && result.step == kNoFailure; ++i) {
     if (kDataSets[i].written && SyncFile(streams[i]) != 0) result = FailedOnSet(i);
   }
   if (result.step == kNoFailure) result = IdentifyFiles(files);
-  int close_failed = CloseFiles(files);
+  int close_failed = CloseFiles(files, true);
+  if (result.step == kNoFailure && close_failed >= 0)
+    result = Failed(kCloseFailed, kDataSets[close_failed].before);
+  if (result.step == kNoFailure) result = ReadBack(files);
+  close_failed = CloseFiles(files, false);
   if (result.step == kNoFailure && close_failed >= 0)
     result = Failed(kCloseFailed, kDataSets[close_failed].before);
   return result;
@@ -220,13 +282,13 @@ int RunConversion(void) {
   }
   if (files.streams[kTitlesV3Set] == 0 || files.streams[kEntriesV3Set] == 0) {
     PrintOpenFailure();
-    CloseFiles(&files);
+    CloseAllFiles(&files);
     return 1;
   }
 
   if (!IsVersion3Pair(&files)) {
     PrintNotVersion3();
-    CloseFiles(&files);
+    CloseAllFiles(&files);
     return 1;
   }
 
@@ -234,7 +296,7 @@ int RunConversion(void) {
   bool programs_old_present = FileExists(NameOf(kProgramsOldFile));
   if (main_old_present || programs_old_present) {
     PrintOldFilesPresent(main_old_present, programs_old_present);
-    CloseFiles(&files);
+    CloseAllFiles(&files);
     return 1;
   }
 
@@ -243,7 +305,7 @@ int RunConversion(void) {
     const char* name = NameOf(kDataSets[i].before);
     files.streams[i] = CreateFreshFile(name);
     if (files.streams[i] == 0) {
-      CloseFiles(&files);
+      CloseAllFiles(&files);
       RemoveNewFiles(i);
       PrintCreateFailure(name);
       return 1;

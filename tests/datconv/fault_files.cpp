@@ -12,6 +12,11 @@
 //   DATCONV_TEST_SYNC_NOOP      when set, SyncFile succeeds without
 //                               flushing, so buffered data meets the disk
 //                               at fclose
+//   DATCONV_TEST_DAMAGE_AT_SYNC "N:HOW": after SyncFile call N its file
+//                               loses data as a full disk can lose it
+//                               unreported: HOW is a length to cut it to,
+//                               "flip" (its sixth byte changed) or "grow"
+//                               (a byte more)
 //   DATCONV_TEST_KILL_AFTER_RENAME  the process kills itself (SIGKILL)
 //                               right after this rename call
 //   DATCONV_TEST_PAUSE_FILE     after rename call DATCONV_TEST_PAUSE_AFTER
@@ -102,12 +107,30 @@ int RenameNoReplace(const char* from, const char* to) {
   return result;
 }
 
+static void DamageAfterSync(FILE* stream, int call) {
+  const char* setting = getenv("DATCONV_TEST_DAMAGE_AT_SYNC");
+  if (setting == nullptr || atoi(setting) != call || strchr(setting, ':') == nullptr) return;
+  std::string how = strchr(setting, ':') + 1;
+  int fd = fileno(stream);
+  if (how == "flip") {
+    char byte = 0;
+    if (pread(fd, &byte, 1, 5) == 1) byte = static_cast<char>(byte ^ 0x20);
+    if (pwrite(fd, &byte, 1, 5) != 1) perror("pwrite");
+  } else if (how == "grow") {
+    if (pwrite(fd, "x", 1, lseek(fd, 0, SEEK_END)) != 1) perror("pwrite");
+  } else if (ftruncate(fd, atol(how.c_str())) != 0) {
+    perror("ftruncate");
+  }
+}
+
 int SyncFile(FILE* stream) {
   ++sync_calls;
   Log("sync");
   if (CallFails("DATCONV_TEST_FAIL_SYNC", sync_calls)) return -1;
   if (getenv("DATCONV_TEST_SYNC_NOOP") != nullptr) return 0;
-  return fflush(stream) == 0 ? 0 : -1;
+  if (fflush(stream) != 0) return -1;
+  DamageAfterSync(stream, sync_calls);
+  return 0;
 }
 
 int SyncCurrentDirectory(void) {

@@ -139,7 +139,7 @@ struct RunResult {
 
 const char* const kFaultVariables[] = {
     "DATCONV_TEST_FAIL_RENAME",       "DATCONV_TEST_FAIL_SYNC",
-    "DATCONV_TEST_FAIL_IDENTIFY",
+    "DATCONV_TEST_FAIL_IDENTIFY",     "DATCONV_TEST_DAMAGE_AT_SYNC",
     "DATCONV_TEST_SYNC_NOOP",         "DATCONV_TEST_CALL_LOG",
     "DATCONV_TEST_KILL_AFTER_RENAME", "DATCONV_TEST_PAUSE_FILE",
     "DATCONV_TEST_PAUSE_AFTER",       "DATCONV_TEST_REPLACE"};
@@ -854,6 +854,26 @@ TEST_F(DatconvRun, FailedSyncOfANewFileIsAWriteFailure) {
     EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
                               " kan niet worden geschreven!\n" + kUnchanged);
     EXPECT_EQ(Listing(), FixturePair()) << c[1];
+  }
+}
+
+// A disk that takes every write, the sync and the close and still keeps
+// less than was written (or something else) is found by reading the new
+// files back: a write failure, nothing renamed, the new files gone.
+TEST_F(DatconvRun, NewFileThatDoesNotHoldWhatWasWrittenIsAWriteFailure) {
+  const char* const cases[][2] = {{"1:0", "MAIN4.XX"},
+                                  {"1:grow", "MAIN4.XX"},
+                                  {"2:128", "PROG4.XX"},
+                                  {"2:flip", "PROG4.XX"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_DAMAGE_AT_SYNC", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1) << c[0];
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
+                              " kan niet worden geschreven!\n" + kUnchanged)
+        << c[0];
+    EXPECT_EQ(Listing(), FixturePair()) << c[0];
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
-datconv on the same inputs, NESTBACK across directories and drives,
+datconv on the same inputs, DATCONV on a host disk that fills up, NESTBACK
+across directories and drives,
 the inflate PNG decoder as built for DOS against the same code built for
 the host, and NESTBACK and DATCONV with little memory free.
 
@@ -308,6 +309,79 @@ def test_datconv(exe_dir, host_datconv):
             name += ", then run again"
         report("datconv: " + name, problems)
     session.close()
+    shutil.rmtree(work)
+
+
+# A host disk that fills up: DOSBox takes every write to a host folder,
+# drops the error at the close and does not flush at the commit, so only
+# reading the new files back shows what they hold. The bundled sample's
+# new files are small enough to stay in DOSBox's buffers until the close. (name, pages of room
+# beyond the pair, expected exit code, the new files that may be found
+# short: which one DOSBox loses first is its own affair)
+FULL_DISK_PAGES = 4096
+FULL_DISK_CASES = [
+    ("no room beyond the pair", 0, 1, ("MAIN4.XX", "PROG4.XX")),
+    ("one page of room beyond the pair", 1, 1, ("PROG4.XX",)),
+    ("room for the conversion", 20, 0, ()),
+]
+
+
+def test_full_host_disk(exe_dir, host_datconv):
+    if os.geteuid() != 0:
+        print("skip datconv on a host disk that fills up: mounting a tmpfs"
+              " needs root")
+        return
+    sample = bundled_sample()
+    main, programs = sample["MAIN.XX"], sample["PROGRAMS.XX"]
+    pair_pages = sum((len(data) + FULL_DISK_PAGES - 1) // FULL_DISK_PAGES
+                     for data in (main, programs))
+    work = tempfile.mkdtemp(prefix="dos-full-")
+    linux_dir = os.path.join(work, "linux")
+    os.mkdir(linux_dir)
+    for name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
+        with open(os.path.join(linux_dir, name), "wb") as handle:
+            handle.write(data)
+    linux = subprocess.run([host_datconv], cwd=linux_dir, stdout=subprocess.PIPE)
+    converted = files_of(linux_dir)
+    start = b"Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\r\n\r\n"
+    for case, spare, code, short in FULL_DISK_CASES:
+        disk = os.path.join(work, "disk")
+        os.mkdir(disk)
+        size = (pair_pages + spare) * FULL_DISK_PAGES
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size,
+                        "tmpfs", disk], check=True)
+        try:
+            for file_name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
+                with open(os.path.join(disk, file_name), "wb") as handle:
+                    handle.write(data)
+            session = dosbox.Session()
+            session.mount("D", disk)
+            shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
+            step = session.run("Y:\\DATCONV.EXE", cwd="D:\\")
+            finished = session.start()
+            problems = [] if finished else ["DOSBox did not finish"]
+            output = step.output() or b""
+            code_found = step.exit_code()
+            session.close()
+            left = files_of(disk)
+        finally:
+            subprocess.run(["umount", disk], check=True)
+            os.rmdir(disk)
+        expected_outputs = [start + (
+            "FOUT: Het bestand %s kan niet worden geschreven!\r\n"
+            "      De bestanden MAIN.XX en PROGRAMS.XX zijn niet veranderd."
+            "\r\n\r\nConversie NIET succesvol.\r\n\r\n" % name).encode()
+            for name in short]
+        expected_files = {"MAIN.XX": main, "PROGRAMS.XX": programs}
+        if not short:
+            expected_outputs = [linux.stdout.replace(b"\n", b"\r\n")]
+            expected_files = converted
+        if code_found != code:
+            problems.append("exit code %r, expected %d" % (code_found, code))
+        if output not in expected_outputs:
+            problems.append("output %r, expected %r" % (output, expected_outputs))
+        problems += compare_files(expected_files, left)
+        report("datconv on a host disk that fills up: " + case, problems)
     shutil.rmtree(work)
 
 
@@ -672,6 +746,7 @@ def main():
     test_runtime(args.exe_dir)
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
+    test_full_host_disk(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
     test_pixtak_text_screen(args.exe_dir)
