@@ -924,6 +924,33 @@ TEST_F(DatconvRun, NewFilesReachTheDiskBeforeTheRenamesAndTheDirectoryAfter) {
             "syncdir\n");
 }
 
+// A FAT disk through FUSE has neither the no-replace rename nor links: the
+// swap goes through the checked plain rename, and a second run finds the
+// files converted.
+TEST_F(DatconvRun, ConvertsOnAFatDiskThroughFuse) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a FAT image through FUSE needs root";
+  if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse on this machine";
+  if (system("command -v fusefat >/dev/null && command -v mkfs.fat >/dev/null") != 0)
+    GTEST_SKIP() << "fusefat or mkfs.fat missing (scripts/setup.sh installs them)";
+  ASSERT_EQ(system("mkfs.fat -C disk.img 1440 >/dev/null && mkdir fat && "
+                   "fusefat -o rw+ disk.img fat >/dev/null 2>&1"),
+            0);
+  fs::current_path("fat");
+  WriteFixturePair();
+  RunResult first = RunDatconv();
+  Files converted = Listing();
+  RunResult second = RunDatconv();
+  Files after_second = Listing();
+  fs::current_path(directory_);
+  EXPECT_EQ(system("fusermount -u fat"), 0);
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_EQ(first.output, kStart + kSuccess);
+  EXPECT_EQ(converted, ConvertedFixture());
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_EQ(second.output, kStart + kNotVersion3);
+  EXPECT_EQ(after_second, ConvertedFixture());
+}
+
 TEST_F(DatconvRun, BundledSampleConverts) {
   fs::copy_file(fs::path(SAMPLE_DIR) / "MAIN.XX", "MAIN.XX");
   fs::copy_file(fs::path(SAMPLE_DIR) / "PROGRAMS.XX", "PROGRAMS.XX");
