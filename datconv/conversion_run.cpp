@@ -2,7 +2,9 @@
 //
 //   1. the start line;
 //   2. the directory's lock, so that no second conversion runs in it at the
-//      same time; held: report and stop;
+//      same time; held: report and stop; then the six names looked up
+//      without regard to case (data_sets.h); a name there in two
+//      spellings: report and stop;
 //   3. a swap that an earlier run left half done is undone (see
 //      interrupted_swap.h), with a line that says so;
 //   4. open "MAIN.XX", then "PROGRAMS.XX" (the second also when the first
@@ -272,6 +274,12 @@ int RunConversion(void) {
 
   if (LockCurrentDirectory() == kDirectoryBusy) {
     PrintDirectoryBusy();
+    return 1;
+  }
+  char one[kDataFileNameRoom];
+  char other[kDataFileNameRoom];
+  if (!FindDataFileNames(one, other)) {
+    PrintTwoSpellings(one, other);
     return 1;
   }
   if (RestoreInterruptedSwap() == kRestoreFailed) return 1;

@@ -1,11 +1,33 @@
 #include "datconv/data_sets.h"
 
+#include <cstring>
+
 #include "datconv/records.h"
+#include "platform/name_case.h"
 
 namespace {
 
-const char* const kDefaultNames[kDataFileCount] = {
+char g_names[kDataFileCount][kDataFileNameRoom] = {
     "MAIN.XX", "PROGRAMS.XX", "MAIN4.XX", "PROG4.XX", "MAINOLD.XX", "PROGOLD.XX"};
+
+// The groups whose spelling sets the case of the names not found, in the
+// order they are asked.
+const DataFile kCaseGroups[3][2] = {{kMainFile, kProgramsFile},
+                                    {kMainOldFile, kProgramsOldFile},
+                                    {kMainNewFile, kProgramsNewFile}};
+
+bool HasUpperCase(const char* name) {
+  for (; *name != '\0'; ++name) {
+    if (*name >= 'A' && *name <= 'Z') return true;
+  }
+  return false;
+}
+
+void ToLowerCase(char* name) {
+  for (; *name != '\0'; ++name) {
+    if (*name >= 'A' && *name <= 'Z') *name = static_cast<char>(*name - 'A' + 'a');
+  }
+}
 
 }  // namespace
 
@@ -18,7 +40,38 @@ const DataSet kDataSets[kDataSetCount] = {
      kProgramsFile},
 };
 
-const char* NameOf(DataFile file) { return kDefaultNames[file]; }
+const char* NameOf(DataFile file) { return g_names[file]; }
+
+bool FindDataFileNames(char* one, char* other) {
+  char found[kDataFileCount][kDataFileNameRoom];
+  bool present[kDataFileCount];
+  for (int i = 0; i < kDataFileCount; ++i) {
+    NameSpelling spelling = ResolveNameAnyCase(g_names[i], found[i], kDataFileNameRoom,
+                                               other, kDataFileNameRoom);
+    if (spelling == NameSpelling::kTwoSpellings) {
+      strcpy(one, found[i]);
+      return false;
+    }
+    if (spelling == NameSpelling::kTooLong) strcpy(found[i], g_names[i]);
+    present[i] = LengthOfFile(found[i]) >= 0;
+  }
+
+  bool lower = false;
+  bool decided = false;
+  for (int group = 0; group < 3 && !decided; ++group) {
+    for (int member = 0; member < 2; ++member) {
+      DataFile file = kCaseGroups[group][member];
+      if (!present[file]) continue;
+      lower = decided ? lower && !HasUpperCase(found[file]) : !HasUpperCase(found[file]);
+      decided = true;
+    }
+  }
+  for (int i = 0; i < kDataFileCount; ++i) {
+    strcpy(g_names[i], found[i]);
+    if (!present[i] && lower) ToLowerCase(g_names[i]);
+  }
+  return true;
+}
 
 bool FitsDataSet(const DataSet* set, long length) {
   if (!set->written) return length == set->record_size * set->record_count;

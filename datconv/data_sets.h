@@ -21,8 +21,21 @@ enum DataFile {
   kDataFileCount
 };
 
-// The name a data file goes by in this run.
+// The name a data file goes by in this run: its name in upper case until
+// FindDataFileNames has looked them up.
 const char* NameOf(DataFile file);
+
+// Room for a data file's name and its NUL.
+const int kDataFileNameRoom = 16;
+
+// Looks the six names up in the current directory without regard to case
+// (where the platform's names have case): a file there keeps its spelling,
+// and the others take the case of the shell's files found, the pair first,
+// then the old files, then the new ones: lower case when those found are
+// all in lower case, else upper. Returns false, with the two spellings in
+// `one` and `other`, when a name is there in two spellings; the names are
+// then unchanged.
+bool FindDataFileNames(char* one, char* other);
 
 struct DataSet {
   const char* version;  // "V3.xx" or "V4.xx", as the reports name it

@@ -38,6 +38,12 @@ void PrintRestoreFailure(const char* undo_from, const char* undo_to) {
          undo_to);
 }
 
+void PrintTwoSpellings(const char* one, const char* other) {
+  printf("FOUT: Er staan zowel %s als %s in deze directory!\n", one, other);
+  fputs("      Welk bestand is bedoeld? Er is niets veranderd.\n\n", stdout);
+  PrintNotSuccessful();
+}
+
 void PrintOpenFailure(void) {
   printf("FOUT: De bestanden %s en %s kunnen niet worden geopend!\n", NameOf(kMainFile),
          NameOf(kProgramsFile));

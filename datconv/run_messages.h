@@ -14,6 +14,9 @@ void PrintSwapRestored(bool both);
 // `undo_to`; where each data set lies follows (PrintDataPlace).
 void PrintRestoreFailure(const char* undo_from, const char* undo_to);
 
+// One of the data files is there in two spellings, `one` and `other`.
+void PrintTwoSpellings(const char* one, const char* other);
+
 // "MAIN.XX" or "PROGRAMS.XX" cannot be opened.
 void PrintOpenFailure(void);
 // The pair does not have the version 3 lengths.

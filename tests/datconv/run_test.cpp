@@ -951,6 +951,102 @@ TEST_F(DatconvRun, ConvertsOnAFatDiskThroughFuse) {
   EXPECT_EQ(after_second, ConvertedFixture());
 }
 
+// Copied off a FAT disk, or typed by a user, the shell's files come in
+// either case: a file there keeps its spelling, the names datconv makes
+// follow the pair's case, and the old files count in every spelling.
+TEST_F(DatconvRun, NamesAreFoundInAnyCase) {
+  const std::string lower_success =
+      "Oude V3.xx main.xx\thernoemd naar: mainold.xx.\n"
+      "Oude V3.xx programs.xx\thernoemd naar: progold.xx.\n"
+      "Nieuwe V4.xx bestanden: main.xx en programs.xx.\n\n"
+      "Conversie succesvol.\n\n";
+  const std::string mixed_success =
+      "Oude V3.xx Main.Xx\thernoemd naar: MAINOLD.XX.\n"
+      "Oude V3.xx programs.xx\thernoemd naar: PROGOLD.XX.\n"
+      "Nieuwe V4.xx bestanden: Main.Xx en programs.xx.\n\n"
+      "Conversie succesvol.\n\n";
+  struct Case {
+    const char* label;
+    Files before;
+    int exit_code;
+    std::string output;
+    Files after;  // empty: as before
+  } cases[] = {
+      {"a lower-case pair",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()}},
+       0, lower_success,
+       {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}}},
+      {"a lower-case pair, a stale new file in upper case",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()},
+        {"PROG4.XX", "oud"}},
+       0, lower_success,
+       {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}}},
+      {"a pair in mixed case",
+       {{"Main.Xx", FixtureMain()}, {"programs.xx", FixturePrograms()}},
+       0, mixed_success,
+       {{"Main.Xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"MAINOLD.XX", FixtureMain()}, {"PROGOLD.XX", FixturePrograms()}}},
+      {"an old file in lower case beside an upper-case pair",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"progold.xx", "eerder"}},
+       1,
+       "FOUT: Het bestand progold.xx bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+      {"MAIN.XX in two spellings",
+       {{"MAIN.XX", FixtureMain()}, {"main.xx", FixtureMain()},
+        {"PROGRAMS.XX", FixturePrograms()}},
+       1,
+       "FOUT: Er staan zowel MAIN.XX als main.xx in deze directory!\n"
+       "      Welk bestand is bedoeld? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+      {"PROGOLD.XX in two spellings",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()},
+        {"PROGOLD.XX", "a"}, {"progold.xx", "b"}},
+       1,
+       "FOUT: Er staan zowel PROGOLD.XX als progold.xx in deze directory!\n"
+       "      Welk bestand is bedoeld? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    for (const auto& [name, bytes] : c.before) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label;
+    EXPECT_EQ(run.output, kStart + c.output) << c.label;
+    EXPECT_EQ(Listing(), c.after.empty() ? c.before : c.after) << c.label;
+  }
+}
+
+// A lower-case pair whose swap was cut short is put back under its own
+// names, and converted in lower case.
+TEST_F(DatconvRun, InterruptedSwapOfALowerCasePairIsPutBackInLowerCase) {
+  Write("main.xx", FixtureMain());
+  Write("programs.xx", FixturePrograms());
+  setenv("DATCONV_TEST_KILL_AFTER_RENAME", "2", 1);
+  EXPECT_EQ(RunWithFaults().exit_code, -1);
+  unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+  ASSERT_EQ(Listing().count("progold.xx"), 1u);
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output,
+            kStart +
+                "Onderbroken conversie: mainold.xx en progold.xx zijn teruggezet naar "
+                "main.xx en programs.xx.\n\n"
+                "Oude V3.xx main.xx\thernoemd naar: mainold.xx.\n"
+                "Oude V3.xx programs.xx\thernoemd naar: progold.xx.\n"
+                "Nieuwe V4.xx bestanden: main.xx en programs.xx.\n\n"
+                "Conversie succesvol.\n\n");
+  Files expected = {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+                    {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
+}
+
 TEST_F(DatconvRun, BundledSampleConverts) {
   fs::copy_file(fs::path(SAMPLE_DIR) / "MAIN.XX", "MAIN.XX");
   fs::copy_file(fs::path(SAMPLE_DIR) / "PROGRAMS.XX", "PROGRAMS.XX");
