@@ -147,16 +147,19 @@ static StepResult IdentifyFiles(ConversionFiles* files) {
 // The record loops run twice: once writing the new files, and once reading
 // them back, converting the old records again and comparing, since a disk
 // can take every write and the close and still keep less than was written.
-enum RecordPass { kWriting, kReadingBack };
+// A dry run goes through them once more, only counting.
+enum RecordPass { kWriting, kReadingBack, kCounting };
 
 // Writes the record, or in the read-back takes the next one and compares.
 static bool PutRecord(FILE* v4, const unsigned char* bytes, size_t size, RecordPass pass) {
+  if (pass == kCounting) return true;
   if (pass == kWriting) return fwrite(bytes, 1, size, v4) == size;
   unsigned char found[kProgramEntryV4Size];
   return fread(found, 1, size, v4) == size && memcmp(found, bytes, size) == 0;
 }
 
-static StepResult WriteTitles(FILE* main_v3, FILE* main_v4, RecordPass pass) {
+// `records` counts the records put.
+static StepResult WriteTitles(FILE* main_v3, FILE* main_v4, RecordPass pass, long* records) {
   unsigned char v3_bytes[kMenuTitleV3Size];
   unsigned char v4_bytes[kMenuTitleV4Size];
   for (int menu = 0; menu < kMenuCount; ++menu) {
@@ -169,11 +172,13 @@ static StepResult WriteTitles(FILE* main_v3, FILE* main_v4, RecordPass pass) {
     EncodeMenuTitleV4(&v4, v4_bytes);
     if (!PutRecord(main_v4, v4_bytes, sizeof v4_bytes, pass))
       return Failed(kWriteFailed, kMainNewFile);
+    ++*records;
   }
   return Succeeded();
 }
 
-static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4, RecordPass pass) {
+static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4, RecordPass pass,
+                               long* records) {
   unsigned char v3_bytes[kProgramEntryV3Size];
   unsigned char v4_bytes[kProgramEntryV4Size];
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -186,14 +191,20 @@ static StepResult WriteEntries(FILE* programs_v3, FILE* programs_v4, RecordPass 
     EncodeProgramEntryV4(&v4, v4_bytes);
     if (!PutRecord(programs_v4, v4_bytes, sizeof v4_bytes, pass))
       return Failed(kWriteFailed, kProgramsNewFile);
+    ++*records;
   }
   return Succeeded();
 }
 
-static StepResult ConvertPair(FILE* const* streams, RecordPass pass) {
-  StepResult result = WriteTitles(streams[kTitlesV3Set], streams[kTitlesV4Set], pass);
+// records[i] receives the count of records put for written data set i.
+static StepResult ConvertPair(FILE* const* streams, RecordPass pass,
+                              long* records) {
+  for (int i = 0; i < kDataSetCount; ++i) records[i] = 0;
+  StepResult result = WriteTitles(streams[kTitlesV3Set], streams[kTitlesV4Set], pass,
+                                  &records[kTitlesV4Set]);
   if (result.step != kNoFailure) return result;
-  return WriteEntries(streams[kEntriesV3Set], streams[kEntriesV4Set], pass);
+  return WriteEntries(streams[kEntriesV3Set], streams[kEntriesV4Set], pass,
+                      &records[kEntriesV4Set]);
 }
 
 // Closes the new files reopened for the read-back, of the data sets before
@@ -218,7 +229,8 @@ static StepResult ReadBack(const ConversionFiles* files) {
       return FailedOnSet(i);
     }
   }
-  StepResult result = ConvertPair(streams, kReadingBack);
+  long records[kDataSetCount];
+  StepResult result = ConvertPair(streams, kReadingBack, records);
   unsigned char beyond;
   for (int i = 0; i < kDataSetCount && result.step == kNoFailure; ++i) {
     if (kDataSets[i].written && fread(&beyond, 1, 1, streams[i]) != 0) result = FailedOnSet(i);
@@ -232,7 +244,8 @@ static StepResult ReadBack(const ConversionFiles* files) {
 // their close.
 static StepResult ConvertAndClose(ConversionFiles* files) {
   FILE** streams = files->streams;
-  StepResult result = ConvertPair(streams, kWriting);
+  long records[kDataSetCount];
+  StepResult result = ConvertPair(streams, kWriting, records);
   for (int i = 0; i < kDataSetCount && result.step == kNoFailure; ++i) {
     if (kDataSets[i].written && SyncFile(streams[i]) != 0) result = FailedOnSet(i);
   }
@@ -245,6 +258,25 @@ static StepResult ConvertAndClose(ConversionFiles* files) {
   if (result.step == kNoFailure && close_failed >= 0)
     result = Failed(kCloseFailed, kDataSets[close_failed].before);
   return result;
+}
+
+// Names every used entry whose path is cut to the field's length, reading
+// the version 3 entries from the start: on `out`, as done or as what a
+// conversion would do.
+static StepResult ListCutPaths(FILE* programs_v3, FILE* out, bool done) {
+  if (fseek(programs_v3, 0, SEEK_SET) != 0) return Failed(kReadFailed, kProgramsFile);
+  unsigned char v3_bytes[kProgramEntryV3Size];
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (fread(v3_bytes, 1, sizeof v3_bytes, programs_v3) != sizeof v3_bytes)
+      return Failed(kReadFailed, kProgramsFile);
+    ProgramEntryV3 v3;
+    ProgramEntryV4 v4;
+    DecodeProgramEntryV3(v3_bytes, &v3);
+    char joined[kJoinedPathRoom];
+    if (ConvertEntry(&v3, slot, &v4) && JoinPath(&v3, joined))
+      PrintPathCut(out, done, v4.name, slot, joined, v4.path);
+  }
+  return Succeeded();
 }
 
 static void PrintStepFailure(StepResult result) {
@@ -340,6 +372,65 @@ int RunConversion(void) {
   // (a system without the notion, or a failing disk) leaves nothing that an
   // undo could make safer, so the conversion stands.
   SyncCurrentDirectory();
+  FILE* old_entries = fopen(NameOf(kProgramsOldFile), "rb");
+  if (old_entries != 0) {
+    ListCutPaths(old_entries, stderr, true);
+    fclose(old_entries);
+  }
   PrintSuccess();
+  return 0;
+}
+
+int RunDryConversion(void) {
+  PrintStartLine();
+  PrintDryRunStart();
+
+  if (LockCurrentDirectory() == kDirectoryBusy) {
+    PrintDirectoryBusy();
+    return 1;
+  }
+  char one[kDataFileNameRoom];
+  char other[kDataFileNameRoom];
+  if (!FindDataFileNames(one, other)) {
+    PrintTwoSpellings(one, other);
+    return 1;
+  }
+  // Where an interrupted swap left the pair, a conversion would first put
+  // it back, freeing the old names.
+  int renames_done = FindInterruptedSwap();
+  if (renames_done > 0) PrintSwapWouldBeRestored(renames_done >= 2);
+
+  ConversionFiles files = {{0, 0, 0, 0}, {}};
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (!kDataSets[i].written) files.streams[i] = fopen(NameOf(PlaceAfter(renames_done, i)), "rb");
+  }
+  if (files.streams[kTitlesV3Set] == 0 || files.streams[kEntriesV3Set] == 0) {
+    PrintOpenFailure();
+    CloseAllFiles(&files);
+    return 1;
+  }
+  if (!IsVersion3Pair(&files)) {
+    PrintNotVersion3();
+    CloseAllFiles(&files);
+    return 1;
+  }
+  bool main_old_present = renames_done == 0 && FileExists(NameOf(kMainOldFile));
+  bool programs_old_present = renames_done == 0 && FileExists(NameOf(kProgramsOldFile));
+  if (main_old_present || programs_old_present) {
+    PrintOldFilesPresent(main_old_present, programs_old_present);
+    CloseAllFiles(&files);
+    return 1;
+  }
+
+  long records[kDataSetCount];
+  StepResult result = ConvertPair(files.streams, kCounting, records);
+  if (result.step == kNoFailure)
+    result = ListCutPaths(files.streams[kEntriesV3Set], stdout, false);
+  CloseAllFiles(&files);
+  if (result.step != kNoFailure) {
+    PrintStepFailure(result);
+    return 1;
+  }
+  PrintDryRunOutcome(records[kTitlesV4Set], records[kEntriesV4Set]);
   return 0;
 }

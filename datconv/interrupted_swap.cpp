@@ -34,11 +34,15 @@ static bool IsStateAfter(int renames_done) {
   return true;
 }
 
-SwapRestore RestoreInterruptedSwap(void) {
-  int renames_done = 0;
-  for (int k = 1; k < kSwapRenameCount && renames_done == 0; ++k) {
-    if (IsStateAfter(k)) renames_done = k;
+int FindInterruptedSwap(void) {
+  for (int k = 1; k < kSwapRenameCount; ++k) {
+    if (IsStateAfter(k)) return k;
   }
+  return 0;
+}
+
+SwapRestore RestoreInterruptedSwap(void) {
+  int renames_done = FindInterruptedSwap();
   if (renames_done == 0) return kNothingToRestore;
 
   HoldBreakToEnd();

@@ -125,3 +125,42 @@ void PrintSuccess(void) {
   printf("Nieuwe V4.xx bestanden: %s en %s.\n\n", NameOf(kMainFile), NameOf(kProgramsFile));
   fputs("Conversie succesvol.\n\n", stdout);
 }
+
+void PrintPathCut(FILE* out, bool done, const char* name, int slot, const char* before,
+                  const char* after) {
+  // Formatted in memory: the DOS runtime prints formatted text only to
+  // standard output. A name is 30 characters, a path at most 48, so that
+  // every line fits 79 columns.
+  char line[160];
+  sprintf(line, "LET OP: Het pad van plaats %d %s ingekort: \"%s\"\n", slot,
+          done ? "is" : "wordt", name);
+  fputs(line, out);
+  sprintf(line, "      voor: %s\n      na:   %s\n\n", before, after);
+  fputs(line, out);
+}
+
+void PrintDryRunStart(void) {
+  fputs("Proefconversie: er wordt niets veranderd.\n\n", stdout);
+}
+
+void PrintSwapWouldBeRestored(bool both) {
+  if (both)
+    printf("Onderbroken conversie: %s en %s worden eerst teruggezet naar\n"
+           "      %s en %s.\n\n",
+           NameOf(kMainOldFile), NameOf(kProgramsOldFile), NameOf(kMainFile),
+           NameOf(kProgramsFile));
+  else
+    printf("Onderbroken conversie: %s wordt eerst teruggezet naar %s.\n\n",
+           NameOf(kMainOldFile), NameOf(kMainFile));
+}
+
+void PrintDryRunOutcome(long titles, long entries) {
+  fputs("Een conversie zou slagen:\n", stdout);
+  printf("      %ld menutitels naar %s en %ld programma's naar %s schrijven,\n", titles,
+         NameOf(kMainNewFile), entries, NameOf(kProgramsNewFile));
+  printf("      %s en %s hernoemen naar %s en %s,\n", NameOf(kMainFile),
+         NameOf(kProgramsFile), NameOf(kMainOldFile), NameOf(kProgramsOldFile));
+  printf("      en %s en %s naar %s en %s.\n\n", NameOf(kMainNewFile),
+         NameOf(kProgramsNewFile), NameOf(kMainFile), NameOf(kProgramsFile));
+  fputs("Er is niets veranderd.\n\n", stdout);
+}

@@ -135,6 +135,7 @@ const std::string kUnchanged =
 struct RunResult {
   int exit_code;
   std::string output;
+  std::string errors;  // standard error, where the run was asked for it
 };
 
 const char* const kFaultVariables[] = {
@@ -163,7 +164,7 @@ class DatconvRun : public testing::Test {
   // Waits for a run started by popen: its output, and its exit code (-1
   // when it did not exit, for instance killed).
   static RunResult Finish(FILE* pipe) {
-    RunResult result = {-1, ""};
+    RunResult result = {-1, "", ""};
     if (pipe == nullptr) return result;
     char buffer[4096];
     size_t got;
@@ -179,8 +180,13 @@ class DatconvRun : public testing::Test {
     return Finish(popen(command.c_str(), "r"));
   }
 
-  static RunResult RunDatconv(const std::string& arguments = "") {
-    return Run(DATCONV_BINARY, arguments);
+  // Standard error goes to a file beside the directory.
+  RunResult RunDatconv(const std::string& arguments = "") const {
+    fs::path errors = directory_.parent_path() / (directory_.filename().string() + ".err");
+    RunResult result = Run(DATCONV_BINARY, arguments + " 2>'" + errors.string() + "'");
+    result.errors = Read(errors);
+    fs::remove(errors);
+    return result;
   }
   static RunResult RunWithFaults() { return Run(DATCONV_FAULTS_BINARY); }
 
@@ -252,41 +258,133 @@ TEST_F(DatconvRun, ConvertsThePairAndKeepsTheOldFiles) {
   EXPECT_EQ(Listing(), expected);
 }
 
-// A lone --help or --version is answered and converts nothing; any other
-// command line converts as before, however like a request it looks.
-TEST_F(DatconvRun, OnlyALoneHelpOrVersionRequestIsAnswered) {
-  const std::string version = "Menvox Datconv voor Menvox V4.00\n";
+const std::string kUsage =
+    "Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat:\n\n"
+    "datconv\n"
+    "datconv -n\n\n"
+    "Start het in de directory van MAIN.XX en PROGRAMS.XX. De oude bestanden\n"
+    "blijven bewaard als MAINOLD.XX en PROGOLD.XX.\n\n"
+    "-n, --dry-run  zegt wat een conversie zou doen, en verandert niets.\n\n";
+const std::string kVersion = "Menvox Datconv voor Menvox V4.00\n";
+const std::string kDryStart = kStart + "Proefconversie: er wordt niets veranderd.\n\n";
+
+std::string DryOutcome(int titles, int entries) {
+  return "Een conversie zou slagen:\n"
+         "      " + std::to_string(titles) + " menutitels naar MAIN4.XX en " +
+         std::to_string(entries) + " programma's naar PROG4.XX schrijven,\n"
+         "      MAIN.XX en PROGRAMS.XX hernoemen naar MAINOLD.XX en PROGOLD.XX,\n"
+         "      en MAIN4.XX en PROG4.XX naar MAIN.XX en PROGRAMS.XX.\n\n"
+         "Er is niets veranderd.\n\n";
+}
+
+// A lone --help or --version is answered, -n or --dry-run only looks, any
+// other option is refused with the usage on standard error; arguments that
+// are no options are ignored as ever. Only a conversion changes a file.
+TEST_F(DatconvRun, CommandLinesAnswerCheckRefuseOrConvert) {
+  const std::string dry = kDryStart + DryOutcome(2, 3);
+  auto refusal = [](const std::string& option) {
+    return "FOUT: Onbekende optie " + option + "; er is niets veranderd.\n\n" + kUsage;
+  };
   struct {
     const char* arguments;
-    bool answered;
-    const char* usage_piece;  // nullptr: the version line alone
+    int exit_code;
+    std::string output;
+    std::string errors;
   } cases[] = {
-      {"--help", true, "DATCONV\n\n"},
-      {"--version", true, nullptr},
-      {"--help PROGRAMS.XX", false, nullptr},
-      {"--version --help", false, nullptr},
-      {"-h", false, nullptr},
-      {"--HELP", false, nullptr},
-      {"/?", false, nullptr},
+      {"", 0, kStart + kSuccess, ""},
+      {"PROGRAMS.XX /?", 0, kStart + kSuccess, ""},
+      {"--help", 0, kVersion + kUsage, ""},
+      {"--version", 0, kVersion, ""},
+      {"-n", 0, dry, ""},
+      {"--dry-run", 0, dry, ""},
+      {"MAIN.XX --dry-run -n", 0, dry, ""},
+      {"-h", 2, "", refusal("-h")},
+      {"--HELP", 2, "", refusal("--HELP")},
+      {"--help PROGRAMS.XX", 2, "", refusal("--help")},
+      {"--version --help", 2, "", refusal("--version")},
+      {"-n --dry", 2, "", refusal("--dry")},
+      {"-", 2, "", refusal("-")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     for (const auto& entry : Listing()) fs::remove(entry.first);
     WriteFixturePair();
     RunResult run = RunDatconv(c.arguments);
-    EXPECT_EQ(run.exit_code, 0);
-    if (!c.answered) {
-      EXPECT_EQ(run.output, kStart + kSuccess);
-      EXPECT_EQ(Listing().count("MAINOLD.XX"), 1u);
-      continue;
-    }
-    EXPECT_EQ(Listing(), FixturePair());
-    if (c.usage_piece == nullptr) {
-      EXPECT_EQ(run.output, version);
-    } else {
-      EXPECT_EQ(run.output.rfind(version, 0), 0u) << run.output;
-      EXPECT_NE(run.output.find(c.usage_piece), std::string::npos) << run.output;
-    }
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, c.errors);
+    bool converts = c.output == kStart + kSuccess;
+    EXPECT_EQ(Listing(), converts ? ConvertedFixture() : FixturePair());
+  }
+}
+
+// Paths longer than the field are named: by a dry run on standard output,
+// by a conversion on standard error, its standard output as ever.
+TEST_F(DatconvRun, CutPathsAreNamed) {
+  const std::string programs =
+      FixturePrograms().substr(0, 4 * 170) +
+      V3Entry("Lang", "c:\\een\\heel\\lange\\directory\\naam12", "program1.exe", "",
+              "", std::string(3, '\0')) +
+      FixturePrograms().substr(5 * 170);
+  Write("MAIN.XX", FixtureMain());
+  Write("PROGRAMS.XX", programs);
+  const std::string cut =
+      "Het pad van plaats 4 %s ingekort: \"Lang\"\n"
+      "      voor: c:\\een\\heel\\lange\\directory\\naam12\\program1.exe\n"
+      "      na:   C:\\EEN\\HEEL\\LANGE\\DIRECTORY\\NAAM12\\PROGRAM1.E\n\n";
+  auto said = [&cut](const char* verb) {
+    std::string text = "LET OP: " + cut;
+    return text.replace(text.find("%s"), 2, verb);
+  };
+  RunResult dry = RunDatconv("-n");
+  EXPECT_EQ(dry.exit_code, 0);
+  EXPECT_EQ(dry.output, kDryStart + said("wordt") + DryOutcome(2, 4));
+  EXPECT_EQ(dry.errors, "");
+  EXPECT_EQ(Listing().size(), 2u);
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  EXPECT_EQ(run.errors, said("is"));
+  EXPECT_EQ(Read("PROGOLD.XX"), programs);
+}
+
+// A dry run that finds a conversion would fail says why, as the conversion
+// would, and ends with 1; where a swap was cut short it says it would put
+// it back first, and checks the pair where it lies. Nothing changes.
+TEST_F(DatconvRun, DryRunSaysWhyAConversionWouldFail) {
+  WriteFixturePair();
+  setenv("DATCONV_TEST_KILL_AFTER_RENAME", "2", 1);
+  ASSERT_EQ(RunWithFaults().exit_code, -1);
+  unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+  Files interrupted = Listing();
+  struct {
+    const char* label;
+    Files present;
+    int exit_code;
+    std::string output;
+  } cases[] = {
+      {"a swap cut short", interrupted, 0,
+       kDryStart +
+           "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX worden eerst teruggezet naar\n"
+           "      MAIN.XX en PROGRAMS.XX.\n\n" +
+           DryOutcome(2, 3)},
+      {"converted already", ConvertedFixture(), 1, kDryStart + kNotVersion3},
+      {"an old file left",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"PROGOLD.XX", "eerder"}},
+       1,
+       kDryStart + "FOUT: Het bestand PROGOLD.XX bestaat al!\n"
+                   "      Is het van een eerdere conversie? Er is niets veranderd.\n\n" +
+           kNotSuccessful},
+      {"no pair", {{"MAIN.XX", FixtureMain()}}, 1, kDryStart + kOpenFailure},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    for (const auto& [name, bytes] : c.present) Write(name, bytes);
+    RunResult run = RunDatconv("--dry-run");
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label;
+    EXPECT_EQ(run.output, c.output) << c.label;
+    EXPECT_EQ(Listing(), c.present) << c.label;
   }
 }
 

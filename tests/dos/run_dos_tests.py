@@ -312,6 +312,57 @@ def test_datconv(exe_dir, host_datconv):
     shutil.rmtree(work)
 
 
+# DATCONV's options: /N (either case) looks and says what the Linux
+# datconv -n says; an unknown option ends with 2 before anything is
+# touched, its line and the usage on standard error (the console).
+# (arguments, Linux arguments or None, exit code)
+OPTION_CASES = [
+    ("/N", ["-n"], 0),
+    ("/n", ["--dry-run"], 0),
+    ("/X", None, 2),
+    ("/N /Q", None, 2),
+]
+
+
+def test_datconv_options(exe_dir, host_datconv):
+    sample = bundled_sample()
+    work = tempfile.mkdtemp(prefix="dos-options-")
+    session = dosbox.Session()
+    session.mount("D", work)
+    shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
+    steps = []
+    for index, (arguments, _, _) in enumerate(OPTION_CASES):
+        folder = os.path.join(work, "CASE%d" % index)
+        os.mkdir(folder)
+        for name, data in sample.items():
+            with open(os.path.join(folder, name), "wb") as handle:
+                handle.write(data)
+        steps.append(session.run("Y:\\DATCONV.EXE " + arguments,
+                                 cwd="D:\\CASE%d" % index))
+    finished = session.start()
+    for index, ((arguments, linux_arguments, code), step) in enumerate(
+            zip(OPTION_CASES, steps)):
+        problems = [] if finished else ["DOSBox did not finish"]
+        expected = b""
+        if linux_arguments:
+            linux_dir = os.path.join(work, "LINUX%d" % index)
+            os.mkdir(linux_dir)
+            for name, data in sample.items():
+                with open(os.path.join(linux_dir, name), "wb") as handle:
+                    handle.write(data)
+            linux = subprocess.run([host_datconv] + linux_arguments, cwd=linux_dir,
+                                   stdout=subprocess.PIPE)
+            expected = linux.stdout.replace(b"\n", b"\r\n")
+        if step.exit_code() != code:
+            problems.append("exit code %r, expected %d" % (step.exit_code(), code))
+        if (step.output() or b"") != expected:
+            problems.append("output %r, expected %r" % (step.output(), expected))
+        problems += compare_files(sample, files_of(os.path.join(work, "CASE%d" % index)))
+        report("datconv: DATCONV %s changes nothing" % arguments, problems)
+    session.close()
+    shutil.rmtree(work)
+
+
 # A host disk that fills up: DOSBox takes every write to a host folder,
 # drops the error at the close and does not flush at the commit, so only
 # reading the new files back shows what they hold. The bundled sample's
@@ -747,6 +798,7 @@ def main():
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
     test_full_host_disk(args.exe_dir, os.path.abspath(args.host_datconv))
+    test_datconv_options(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
     test_pixtak_text_screen(args.exe_dir)
