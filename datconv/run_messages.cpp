@@ -20,13 +20,14 @@ void PrintStartLine(void) {
 }
 
 void PrintDirectoryBusy(void) {
-  fputs("FOUT: Er is al een andere conversie bezig in deze directory!\n\n", stdout);
+  fputs("FOUT: Er is al een andere conversie bezig in deze directory!\n", stdout);
+  fputs("      Wacht tot die klaar is; er is niets veranderd.\n\n", stdout);
   PrintNotSuccessful();
 }
 
 void PrintSwapRestored(bool both) {
   if (both)
-    printf("Onderbroken conversie: %s en %s zijn teruggezet naar %s en %s.\n\n",
+    printf("Onderbroken conversie: %s en %s zijn teruggezet naar\n      %s en %s.\n\n",
            NameOf(kMainOldFile), NameOf(kProgramsOldFile), NameOf(kMainFile), NameOf(kProgramsFile));
   else
     printf("Onderbroken conversie: %s is teruggezet naar %s.\n\n", NameOf(kMainOldFile),

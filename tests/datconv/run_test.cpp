@@ -492,7 +492,8 @@ TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
   RunResult second = RunDatconv();
   EXPECT_EQ(second.exit_code, 1);
   EXPECT_EQ(second.output,
-            kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+            kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n"
+               "      Wacht tot die klaar is; er is niets veranderd.\n\n" +
                 kNotSuccessful);
   EXPECT_EQ(Listing(), held);
   fs::remove(marker);
@@ -506,7 +507,8 @@ TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
 // finds the directory taken or the files converted already.
 TEST_F(DatconvRun, TwoRunsStartedTogetherNeverBothSucceed) {
   const std::string busy =
-      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n"
+               "      Wacht tot die klaar is; er is niets veranderd.\n\n" +
       kNotSuccessful;
   std::map<std::string, int> losers;
   for (int round = 0; round < 50; ++round) {
@@ -566,8 +568,8 @@ TEST_F(DatconvRun, FileReplacedBeforeItsRenameStopsTheSwap) {
 const std::string kRestoredMain =
     "Onderbroken conversie: MAINOLD.XX is teruggezet naar MAIN.XX.\n\n";
 const std::string kRestoredBoth =
-    "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX zijn teruggezet naar "
-    "MAIN.XX en PROGRAMS.XX.\n\n";
+    "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX zijn teruggezet naar\n"
+    "      MAIN.XX en PROGRAMS.XX.\n\n";
 
 // The three states a swap cut short can leave, each made by a run killed
 // right after a rename (the undo after a failed last rename counts too);
@@ -1134,8 +1136,8 @@ TEST_F(DatconvRun, InterruptedSwapOfALowerCasePairIsPutBackInLowerCase) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output,
             kStart +
-                "Onderbroken conversie: mainold.xx en progold.xx zijn teruggezet naar "
-                "main.xx en programs.xx.\n\n"
+                "Onderbroken conversie: mainold.xx en progold.xx zijn teruggezet naar\n"
+                "      main.xx en programs.xx.\n\n"
                 "Oude V3.xx main.xx\thernoemd naar: mainold.xx.\n"
                 "Oude V3.xx programs.xx\thernoemd naar: progold.xx.\n"
                 "Nieuwe V4.xx bestanden: main.xx en programs.xx.\n\n"

@@ -293,7 +293,7 @@ def test_datconv(exe_dir, host_datconv):
                             % (steps[0].exit_code(), code))
         for run, step in enumerate(steps):
             linux = subprocess.run([host_datconv], cwd=linux_dir,
-                                   stdout=subprocess.PIPE)
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             dos_output = (step.output() or b"")
             if b"\n" in dos_output.replace(b"\r\n", b""):
                 problems.append("run %d: a line end without CR" % (run + 1))
@@ -351,7 +351,7 @@ def test_datconv_options(exe_dir, host_datconv):
                 with open(os.path.join(linux_dir, name), "wb") as handle:
                     handle.write(data)
             linux = subprocess.run([host_datconv] + linux_arguments, cwd=linux_dir,
-                                   stdout=subprocess.PIPE)
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             expected = linux.stdout.replace(b"\n", b"\r\n")
         if step.exit_code() != code:
             problems.append("exit code %r, expected %d" % (step.exit_code(), code))
@@ -392,7 +392,8 @@ def test_full_host_disk(exe_dir, host_datconv):
     for name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
         with open(os.path.join(linux_dir, name), "wb") as handle:
             handle.write(data)
-    linux = subprocess.run([host_datconv], cwd=linux_dir, stdout=subprocess.PIPE)
+    linux = subprocess.run([host_datconv], cwd=linux_dir, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
     converted = files_of(linux_dir)
     start = b"Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\r\n\r\n"
     for case, spare, code, short in FULL_DISK_CASES:
@@ -483,7 +484,7 @@ def test_little_memory(exe_dir, host_datconv):
         session.line("Z:\\LOADFIX -f > NUL")
     finished = session.start()
     linux = subprocess.run([host_datconv], cwd=os.path.join(work, "LINUX"),
-                           stdout=subprocess.PIPE)
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     nest, cd, conv = steps[40]
     problems = [] if finished else ["DOSBox did not finish"]
     if (nest.exit_code(), nest.output()) != (0, b""):
