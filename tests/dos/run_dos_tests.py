@@ -454,8 +454,9 @@ SHORT_OF_MEMORY = b"Not enough memory for this program.\r\n"
 
 def test_little_memory(exe_dir, host_datconv):
     """NESTBACK and DATCONV do their work with 40 KB free (LOADFIX takes
-    the rest); with 12 KB free each says in one line that memory is short,
-    ends with exit code 1 and changes nothing."""
+    the rest); with room for the program's image and little more (12 KB
+    for NESTBACK, DATCONV's image and 1 KB) each says in one line that
+    memory is short, ends with exit code 1 and changes nothing."""
     free = free_conventional_kb()
     if free is None or free < 64:
         report("memory: MEM reports the free conventional memory",
@@ -475,17 +476,21 @@ def test_little_memory(exe_dir, host_datconv):
     session = dosbox.Session()
     session.mount("D", work)
     session.line("SET PATH=D:\\NB")
+    datconv_short = (os.path.getsize(os.path.join(work, "DATCONV.EXE"))
+                     + 1023) // 1024 + 1
     steps = {}
-    for left, folder in ((40, "WORK"), (12, "SHORT")):
-        session.line("Z:\\LOADFIX -%d > NUL" % (free - left))
-        steps[left] = (session.run("NESTBACK", cwd="D:\\" + folder),
-                       session.run("CD"),
-                       session.run("D:\\DATCONV", cwd="D:\\" + folder))
+    for key, folder, nest_left, conv_left in (("work", "WORK", 40, 40),
+                                              ("short", "SHORT", 12, datconv_short)):
+        session.line("Z:\\LOADFIX -%d > NUL" % (free - nest_left))
+        nest_steps = (session.run("NESTBACK", cwd="D:\\" + folder), session.run("CD"))
+        session.line("Z:\\LOADFIX -f > NUL")
+        session.line("Z:\\LOADFIX -%d > NUL" % (free - conv_left))
+        steps[key] = nest_steps + (session.run("D:\\DATCONV", cwd="D:\\" + folder),)
         session.line("Z:\\LOADFIX -f > NUL")
     finished = session.start()
     linux = subprocess.run([host_datconv], cwd=os.path.join(work, "LINUX"),
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    nest, cd, conv = steps[40]
+    nest, cd, conv = steps["work"]
     problems = [] if finished else ["DOSBox did not finish"]
     if (nest.exit_code(), nest.output()) != (0, b""):
         problems.append("NESTBACK: exit code %r, output %r"
@@ -501,7 +506,7 @@ def test_little_memory(exe_dir, host_datconv):
                               files_of(os.path.join(work, "WORK")))
     report("memory: NESTBACK and DATCONV at work with 40 KB free", problems)
 
-    nest, cd, conv = steps[12]
+    nest, cd, conv = steps["short"]
     problems = [] if finished else ["DOSBox did not finish"]
     for name, step in (("NESTBACK", nest), ("DATCONV", conv)):
         if (step.exit_code(), step.output()) != (1, SHORT_OF_MEMORY):
@@ -512,7 +517,8 @@ def test_little_memory(exe_dir, host_datconv):
     if files_of(os.path.join(work, "SHORT")) != {"MAIN.XX": main,
                                                 "PROGRAMS.XX": programs}:
         problems.append("DATCONV changed the files in D:\\SHORT")
-    report("memory: with 12 KB free one line and exit code 1, nothing done",
+    report("memory: with room for little more than the image one line and"
+           " exit code 1, nothing done",
            problems)
     session.close()
     shutil.rmtree(work)
