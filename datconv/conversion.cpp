@@ -10,11 +10,7 @@
 
 #include "datconv/text_rules.h"
 
-enum {
-  kPathTextMax = 45,  // the path field is 46 bytes, its last always NUL
-  kDirectoryWidth = 35,
-  kFileNameWidth = 12
-};
+enum { kDirectoryWidth = 35, kFileNameWidth = 12 };
 
 static void CopyTextField(char* field, int field_width, const char* v3_text) {
   memcpy(field, v3_text, static_cast<size_t>(field_width - 1));
@@ -23,9 +19,8 @@ static void CopyTextField(char* field, int field_width, const char* v3_text) {
 }
 
 // Directory, a backslash unless the directory already ends in one, and the
-// file name; cut to 45 characters, trimmed again, upper-cased, NUL-filled.
-static void BuildPath(const ProgramEntryV3* v3, char* path) {
-  char joined[kDirectoryWidth + 1 + kFileNameWidth + 1];
+// file name.
+bool JoinPath(const ProgramEntryV3* v3, char* joined) {
   CopyTextField(joined, kDirectoryWidth + 1, v3->directory);
   size_t length = strlen(joined);
   if (length == 0 || joined[length - 1] != '\\') {
@@ -36,8 +31,14 @@ static void BuildPath(const ProgramEntryV3* v3, char* path) {
   char file_name[kFileNameWidth + 1];
   CopyTextField(file_name, kFileNameWidth + 1, v3->file_name);
   strcat(joined, file_name);
+  return strlen(joined) > kPathTextMax;
+}
 
-  if (strlen(joined) > kPathTextMax) joined[kPathTextMax] = '\0';
+// The joined path cut to 45 characters, trimmed again, upper-cased,
+// NUL-filled.
+static void BuildPath(const ProgramEntryV3* v3, char* path) {
+  char joined[kJoinedPathRoom];
+  if (JoinPath(v3, joined)) joined[kPathTextMax] = '\0';
   TrimTrailingBlanks(joined);
   ToUpperCase(joined);
 

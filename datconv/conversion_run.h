@@ -10,4 +10,11 @@
 // be undone, in which case the report says which file holds which data.
 int RunConversion(void);
 
+// The checks of a run without its changes: reads the pair (where an
+// interrupted swap left it, if one did) and says on standard output what a
+// conversion would do, every entry whose path would be cut among it.
+// Creates, writes and renames nothing. 0 when a conversion would succeed,
+// 1 when not.
+int RunDryConversion(void);
+
 #endif

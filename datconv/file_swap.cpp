@@ -1,15 +1,7 @@
 #include "datconv/file_swap.h"
 
-#include "datconv/file_names.h"
 #include "datconv/run_messages.h"
 #include "platform/rename_noreplace.h"
-
-const RenameStep kSwapRenames[kSwapRenameCount] = {
-    {kMainName, kMainOldName},
-    {kProgramsName, kProgramsOldName},
-    {kMainNewName, kMainName},
-    {kProgramsNewName, kProgramsName},
-};
 
 static int RenameChecked(const char* from, const char* to,
                          const FileIdentity* identity) {
@@ -18,15 +10,15 @@ static int RenameChecked(const char* from, const char* to,
 }
 
 int DoSwapRename(int step, const FileIdentity* identities) {
-  const RenameStep* rename = &kSwapRenames[step];
-  return RenameChecked(rename->from, rename->to,
+  const DataSet* set = &kDataSets[step];
+  return RenameChecked(NameOf(set->before), NameOf(set->after),
                        identities != 0 ? &identities[step] : 0);
 }
 
 int UndoSwapRenames(int done, const FileIdentity* identities) {
   while (done > 0) {
-    const RenameStep* rename = &kSwapRenames[done - 1];
-    if (RenameChecked(rename->to, rename->from,
+    const DataSet* set = &kDataSets[done - 1];
+    if (RenameChecked(NameOf(set->after), NameOf(set->before),
                       identities != 0 ? &identities[done - 1] : 0) != 0)
       break;
     --done;
@@ -34,15 +26,15 @@ int UndoSwapRenames(int done, const FileIdentity* identities) {
   return done;
 }
 
-// The data of rename i lies under its new name when i < in_force, else
-// still under its old one.
+DataFile PlaceAfter(int renames_done, int i) {
+  const DataSet* set = &kDataSets[i];
+  return i < renames_done ? set->after : set->before;
+}
+
 void PrintDataPlaces(int in_force) {
   for (int i = 0; i < kSwapRenameCount; ++i) {
-    const RenameStep* rename = &kSwapRenames[i];
-    bool old_data = i < 2;
-    PrintDataPlace(old_data ? "V3.xx" : "V4.xx",
-                   old_data ? rename->from : rename->to,
-                   i < in_force ? rename->to : rename->from);
+    const DataSet* set = &kDataSets[i];
+    PrintDataPlace(set->version, NameOf(set->named_for), NameOf(PlaceAfter(in_force, i)));
   }
   PrintPlacesEnd();
 }

@@ -1,9 +1,18 @@
-// datconv's answer to a help or version request (platform/help_request.h).
+// datconv's command line: the usage, the version, its one option.
 #ifndef DATCONV_HELP_TEXT_H
 #define DATCONV_HELP_TEXT_H
 
-// 1 when the command line asks for the usage or the version, which is then
-// on standard output; 0 for any other command line, with nothing written.
+// Prints the usage or the version when the command line asks for it (a
+// lone request of the platform's form) and returns 1; otherwise 0.
 int AnswerHelpRequest(int argc, char** argv);
+
+enum DatconvMode {
+  kConvert,  // no option: convert, other arguments ignored as ever
+  kDryRun,   // the dry-run option among the arguments
+  kRefused,  // an unknown option: the line and the usage are printed
+};
+
+// What the command line asks, once AnswerHelpRequest has said no.
+DatconvMode ReadCommandLine(int argc, char** argv);
 
 #endif

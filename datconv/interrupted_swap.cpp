@@ -10,72 +10,39 @@
 // afresh.
 #include "datconv/interrupted_swap.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "datconv/file_names.h"
+#include "datconv/data_sets.h"
 #include "datconv/file_swap.h"
-#include "datconv/records.h"
 #include "datconv/run_messages.h"
 #include "platform/break_hold.h"
 
-namespace {
-
-const char* const kSwapNames[] = {kMainName,    kProgramsName,  kMainNewName,
-                                  kProgramsNewName, kMainOldName, kProgramsOldName};
-const int kSwapNameCount = 6;
-
-}  // namespace
-
-// The length of the file under the name, or -1 when none opens there.
-static long LengthOf(const char* name) {
-  FILE* file = fopen(name, "rb");
-  if (file == 0) return -1;
-  long length = -1;
-  if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
-  fclose(file);
-  return length;
-}
-
-static bool WholeRecords(long length, long record_size, long most) {
-  return length >= 0 && length % record_size == 0 && length / record_size <= most;
-}
-
-// Whether data set i can have this length.
-static bool FitsDataSet(int i, long length) {
-  if (i == 0) return length == kMainV3Length;
-  if (i == 1) return length == kProgramsV3Length;
-  if (i == 2) return WholeRecords(length, kMenuTitleV4Size, kMenuCount);
-  return WholeRecords(length, kProgramEntryV4Size, kSlotCount);
-}
-
-static const char* PlaceAfter(int renames_done, int i) {
-  return i < renames_done ? kSwapRenames[i].to : kSwapRenames[i].from;
-}
-
-static bool IsPlaceAfter(int renames_done, const char* name) {
+static bool IsPlaceAfter(int renames_done, DataFile file) {
   for (int i = 0; i < kSwapRenameCount; ++i) {
-    if (strcmp(PlaceAfter(renames_done, i), name) == 0) return true;
+    if (PlaceAfter(renames_done, i) == file) return true;
   }
   return false;
 }
 
 static bool IsStateAfter(int renames_done) {
   for (int i = 0; i < kSwapRenameCount; ++i) {
-    if (!FitsDataSet(i, LengthOf(PlaceAfter(renames_done, i)))) return false;
-  }
-  for (int n = 0; n < kSwapNameCount; ++n) {
-    if (!IsPlaceAfter(renames_done, kSwapNames[n]) && LengthOf(kSwapNames[n]) >= 0)
+    if (!FitsDataSet(&kDataSets[i], LengthOfFile(NameOf(PlaceAfter(renames_done, i)))))
       return false;
+  }
+  for (int n = 0; n < kDataFileCount; ++n) {
+    DataFile file = static_cast<DataFile>(n);
+    if (!IsPlaceAfter(renames_done, file) && LengthOfFile(NameOf(file)) >= 0) return false;
   }
   return true;
 }
 
-SwapRestore RestoreInterruptedSwap(void) {
-  int renames_done = 0;
-  for (int k = 1; k < kSwapRenameCount && renames_done == 0; ++k) {
-    if (IsStateAfter(k)) renames_done = k;
+int FindInterruptedSwap(void) {
+  for (int k = 1; k < kSwapRenameCount; ++k) {
+    if (IsStateAfter(k)) return k;
   }
+  return 0;
+}
+
+SwapRestore RestoreInterruptedSwap(void) {
+  int renames_done = FindInterruptedSwap();
   if (renames_done == 0) return kNothingToRestore;
 
   HoldBreakToEnd();
@@ -84,8 +51,8 @@ SwapRestore RestoreInterruptedSwap(void) {
     PrintSwapRestored(renames_done >= 2);
     return kSwapRestored;
   }
-  const RenameStep* stuck = &kSwapRenames[in_force - 1];
-  PrintRestoreFailure(stuck->to, stuck->from);
+  const DataSet* stuck = &kDataSets[in_force - 1];
+  PrintRestoreFailure(NameOf(stuck->after), NameOf(stuck->before));
   PrintDataPlaces(in_force);
   return kRestoreFailed;
 }

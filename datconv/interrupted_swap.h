@@ -13,5 +13,8 @@ enum SwapRestore {
 // first, second and third rename, and undoes those renames, last first, so
 // that the run can convert as usual. Anything else is left alone.
 SwapRestore RestoreInterruptedSwap(void);
+// How many renames the interrupted swap found there has done (1 to 3), or
+// 0 when the files are in no such state; changes nothing.
+int FindInterruptedSwap(void);
 
 #endif

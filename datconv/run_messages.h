@@ -1,7 +1,11 @@
-// What datconv tells the user, in Dutch, on standard output. Every failure
-// report ends with the line "Conversie NIET succesvol." and an empty line.
+// What datconv tells the user, in Dutch, on standard output; the paths a
+// conversion cut go to standard error, so that standard output stays the
+// shell's own. Every failure report ends with the line "Conversie NIET
+// succesvol." and an empty line.
 #ifndef DATCONV_RUN_MESSAGES_H
 #define DATCONV_RUN_MESSAGES_H
+
+#include <cstdio>
 
 void PrintStartLine(void);
 
@@ -13,6 +17,9 @@ void PrintSwapRestored(bool both);
 // Undoing an interrupted swap failed at the rename of `undo_from` back to
 // `undo_to`; where each data set lies follows (PrintDataPlace).
 void PrintRestoreFailure(const char* undo_from, const char* undo_to);
+
+// One of the data files is there in two spellings, `one` and `other`.
+void PrintTwoSpellings(const char* one, const char* other);
 
 // "MAIN.XX" or "PROGRAMS.XX" cannot be opened.
 void PrintOpenFailure(void);
@@ -42,5 +49,18 @@ void PrintDataPlace(const char* version, const char* data_name,
 void PrintPlacesEnd(void);
 
 void PrintSuccess(void);
+
+// An entry whose path is cut to the field's 45 characters: its name, slot
+// (0 to 399), the joined path and the path kept; on `out`, said as done
+// (`done`) or as what a conversion would do.
+void PrintPathCut(FILE* out, bool done, const char* name, int slot, const char* before,
+                  const char* after);
+
+// The dry run: its first line, after the start line; that a conversion
+// would first put back an interrupted swap (both old files with `both`);
+// and, when a conversion would succeed, what it would write and rename.
+void PrintDryRunStart(void);
+void PrintSwapWouldBeRestored(bool both);
+void PrintDryRunOutcome(long titles, long entries);
 
 #endif

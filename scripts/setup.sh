@@ -14,3 +14,5 @@ apt-get install -y \
   bochs bochsbios vgabios \
   console-setup-linux \
   dpkg-dev file lintian man-db
+# datconv's test on a FAT image mounted through FUSE
+apt-get install -y fusefat dosfstools

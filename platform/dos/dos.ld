@@ -55,7 +55,10 @@ SECTIONS
      so that aligning one does not move its bytes in the file. */
   __data_paragraph = (__code_end + 15) / 16;
 
-  .rodata 0 : AT(__data_paragraph * 16) { *(.rodata .rodata.*) }
+  /* The data segment's first word is kept free: an object at offset 0
+     would have the address of a null pointer, and the C code takes a null
+     pointer for none (a string constant there made every fopen fail). */
+  .rodata 0 : AT(__data_paragraph * 16) { LONG(0) *(.rodata .rodata.*) }
 
   .init_array : AT(__data_paragraph * 16 + ADDR(.init_array))
   {

@@ -10,6 +10,7 @@
 extern "C" {
 
 FILE* const stdout = &g_stream_table[0];
+FILE* const stderr = &g_stream_table[1];
 
 FILE* fopen(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;

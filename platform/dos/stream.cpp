@@ -14,10 +14,16 @@ static unsigned char g_stream_buffers[kStreamSlots][kStreamBufferSize];
 DosStream g_stream_table[kStreamSlots] = {
     {1, kStreamInUse | kStreamWrite | kStreamText | kStreamFlushEach,
      g_stream_buffers[0], 0, 0, 0},
+    {2, kStreamInUse | kStreamWrite | kStreamText | kStreamFlushEach,
+     g_stream_buffers[1], 0, 0, 0},
 };
 
+static bool IsStandardStream(const DosStream* stream) {
+  return stream < &g_stream_table[kStandardStreams];
+}
+
 static DosStream* FreeSlot(void) {
-  for (int i = 1; i < kStreamSlots; ++i) {
+  for (int i = kStandardStreams; i < kStreamSlots; ++i) {
     if (!(g_stream_table[i].flags & kStreamInUse)) return &g_stream_table[i];
   }
   return nullptr;
@@ -96,7 +102,7 @@ int StreamFlush(DosStream* stream) {
 }
 
 int StreamClose(DosStream* stream) {
-  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  if (!IsOpen(stream) || IsStandardStream(stream)) return -1;
   int result = StreamFlush(stream);
   if (stream->flags & kStreamFailed) result = -1;
   if (DosClose(stream->handle) != 0) result = -1;
@@ -107,8 +113,8 @@ int StreamClose(DosStream* stream) {
 }
 
 void StreamCloseAll(void) {
-  StreamFlush(&g_stream_table[0]);
-  for (int i = 1; i < kStreamSlots; ++i) {
+  for (int i = 0; i < kStandardStreams; ++i) StreamFlush(&g_stream_table[i]);
+  for (int i = kStandardStreams; i < kStreamSlots; ++i) {
     if (g_stream_table[i].flags & kStreamInUse) StreamClose(&g_stream_table[i]);
   }
 }
@@ -204,7 +210,7 @@ size_t StreamWrite(const void* data, size_t size, size_t count,
 }
 
 int StreamSeek(DosStream* stream, long offset, int whence) {
-  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  if (!IsOpen(stream) || IsStandardStream(stream)) return -1;
   int origin;
   if (whence == kDosFromStart) {
     if (offset < 0) return -1;
@@ -224,7 +230,7 @@ int StreamSeek(DosStream* stream, long offset, int whence) {
 }
 
 long StreamTell(DosStream* stream) {
-  if (!IsOpen(stream) || stream == &g_stream_table[0]) return -1;
+  if (!IsOpen(stream) || IsStandardStream(stream)) return -1;
   if (stream->flags & kStreamRead) {
     return stream->position - static_cast<long>(stream->count - stream->index);
   }

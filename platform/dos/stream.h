@@ -17,7 +17,10 @@ enum StreamFlag {
   kStreamFailed = 64,     // a write to DOS came up short
 };
 
-const int kStreamSlots = 8;
+// Slots 0 and 1 are standard output and standard error; files take the
+// others.
+const int kStandardStreams = 2;
+const int kStreamSlots = 9;
 const size_t kStreamBufferSize = 512;
 
 struct DosStream {
@@ -29,7 +32,7 @@ struct DosStream {
   long position;    // the handle's own position in the file
 };
 
-// Slot 0 is standard output (handle 1).
+// Slot 0 is standard output (handle 1), slot 1 standard error (handle 2).
 extern DosStream g_stream_table[kStreamSlots];
 
 DosStream* StreamOpen(const char* path, const char* mode);

@@ -1,15 +1,22 @@
-// A stand-in for the rename and sync of the Linux file services, linked
-// into datconv_faults ahead of linux_files (which gives the rest), so that
-// tests can make a chosen rename or sync fail, or stop the run around a
-// rename, without touching the code under test. Controlled by the
+// A stand-in for the rename, the sync and the file identities of the Linux
+// file services, linked into datconv_faults ahead of linux_files (which
+// gives the rest), so that tests can make a chosen rename, sync or identity
+// fail, or stop the run around a rename, without touching the code under
+// test. Controlled by the
 // environment; call numbers count RenameNoReplace calls from 1, undos too:
 //
 //   DATCONV_TEST_FAIL_RENAME    comma-separated call numbers of renames
 //                               that fail, changing nothing
 //   DATCONV_TEST_FAIL_SYNC      the same for SyncFile
+//   DATCONV_TEST_FAIL_IDENTIFY  the same for IdentifyFile
 //   DATCONV_TEST_SYNC_NOOP      when set, SyncFile succeeds without
 //                               flushing, so buffered data meets the disk
 //                               at fclose
+//   DATCONV_TEST_DAMAGE_AT_SYNC "N:HOW": after SyncFile call N its file
+//                               loses data as a full disk can lose it
+//                               unreported: HOW is a length to cut it to,
+//                               "flip" (its sixth byte changed) or "grow"
+//                               (a byte more)
 //   DATCONV_TEST_KILL_AFTER_RENAME  the process kills itself (SIGKILL)
 //                               right after this rename call
 //   DATCONV_TEST_PAUSE_FILE     after rename call DATCONV_TEST_PAUSE_AFTER
@@ -30,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/file_sync.h"
 #include "platform/rename_noreplace.h"
 
@@ -37,6 +45,7 @@ namespace {
 
 int rename_calls = 0;
 int sync_calls = 0;
+int identify_calls = 0;
 
 bool CallFails(const char* variable, int call) {
   const char* list = getenv(variable);
@@ -98,15 +107,52 @@ int RenameNoReplace(const char* from, const char* to) {
   return result;
 }
 
+static void DamageAfterSync(FILE* stream, int call) {
+  const char* setting = getenv("DATCONV_TEST_DAMAGE_AT_SYNC");
+  if (setting == nullptr || atoi(setting) != call || strchr(setting, ':') == nullptr) return;
+  std::string how = strchr(setting, ':') + 1;
+  int fd = fileno(stream);
+  if (how == "flip") {
+    char byte = 0;
+    if (pread(fd, &byte, 1, 5) == 1) byte = static_cast<char>(byte ^ 0x20);
+    if (pwrite(fd, &byte, 1, 5) != 1) perror("pwrite");
+  } else if (how == "grow") {
+    if (pwrite(fd, "x", 1, lseek(fd, 0, SEEK_END)) != 1) perror("pwrite");
+  } else if (ftruncate(fd, atol(how.c_str())) != 0) {
+    perror("ftruncate");
+  }
+}
+
 int SyncFile(FILE* stream) {
   ++sync_calls;
   Log("sync");
   if (CallFails("DATCONV_TEST_FAIL_SYNC", sync_calls)) return -1;
   if (getenv("DATCONV_TEST_SYNC_NOOP") != nullptr) return 0;
-  return fflush(stream) == 0 ? 0 : -1;
+  if (fflush(stream) != 0) return -1;
+  DamageAfterSync(stream, sync_calls);
+  return 0;
 }
 
 int SyncCurrentDirectory(void) {
   Log("syncdir");
   return 0;
+}
+
+// Device and inode, as the real layer keeps them; NameHoldsFile is here
+// too, since the real one lives beside IdentifyFile.
+int IdentifyFile(FILE* stream, FileIdentity* identity) {
+  ++identify_calls;
+  if (CallFails("DATCONV_TEST_FAIL_IDENTIFY", identify_calls)) return -1;
+  struct stat st;
+  if (fstat(fileno(stream), &st) != 0) return -1;
+  *identity = FileIdentity{{static_cast<unsigned long>(st.st_dev),
+                            static_cast<unsigned long>(st.st_ino), 0, 0}};
+  return 0;
+}
+
+bool NameHoldsFile(const char* name, const FileIdentity* identity) {
+  struct stat st;
+  return stat(name, &st) == 0 && S_ISREG(st.st_mode) &&
+         identity->words[0] == static_cast<unsigned long>(st.st_dev) &&
+         identity->words[1] == static_cast<unsigned long>(st.st_ino);
 }

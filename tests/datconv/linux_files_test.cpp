@@ -56,7 +56,8 @@ struct RenameVariant {
 };
 
 const RenameVariant kRenames[] = {{"RenameNoReplace", RenameNoReplace},
-                                  {"RenameByLink", RenameByLink}};
+                                  {"RenameByLink", RenameByLink},
+                                  {"RenameIfFree", RenameIfFree}};
 
 TEST_F(LinuxFiles, RenameMovesTheFileToAFreeName) {
   for (const RenameVariant& variant : kRenames) {

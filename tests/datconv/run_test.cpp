@@ -135,10 +135,12 @@ const std::string kUnchanged =
 struct RunResult {
   int exit_code;
   std::string output;
+  std::string errors;  // standard error, where the run was asked for it
 };
 
 const char* const kFaultVariables[] = {
     "DATCONV_TEST_FAIL_RENAME",       "DATCONV_TEST_FAIL_SYNC",
+    "DATCONV_TEST_FAIL_IDENTIFY",     "DATCONV_TEST_DAMAGE_AT_SYNC",
     "DATCONV_TEST_SYNC_NOOP",         "DATCONV_TEST_CALL_LOG",
     "DATCONV_TEST_KILL_AFTER_RENAME", "DATCONV_TEST_PAUSE_FILE",
     "DATCONV_TEST_PAUSE_AFTER",       "DATCONV_TEST_REPLACE"};
@@ -162,7 +164,7 @@ class DatconvRun : public testing::Test {
   // Waits for a run started by popen: its output, and its exit code (-1
   // when it did not exit, for instance killed).
   static RunResult Finish(FILE* pipe) {
-    RunResult result = {-1, ""};
+    RunResult result = {-1, "", ""};
     if (pipe == nullptr) return result;
     char buffer[4096];
     size_t got;
@@ -178,8 +180,13 @@ class DatconvRun : public testing::Test {
     return Finish(popen(command.c_str(), "r"));
   }
 
-  static RunResult RunDatconv(const std::string& arguments = "") {
-    return Run(DATCONV_BINARY, arguments);
+  // Standard error goes to a file beside the directory.
+  RunResult RunDatconv(const std::string& arguments = "") const {
+    fs::path errors = directory_.parent_path() / (directory_.filename().string() + ".err");
+    RunResult result = Run(DATCONV_BINARY, arguments + " 2>'" + errors.string() + "'");
+    result.errors = Read(errors);
+    fs::remove(errors);
+    return result;
   }
   static RunResult RunWithFaults() { return Run(DATCONV_FAULTS_BINARY); }
 
@@ -251,41 +258,133 @@ TEST_F(DatconvRun, ConvertsThePairAndKeepsTheOldFiles) {
   EXPECT_EQ(Listing(), expected);
 }
 
-// A lone --help or --version is answered and converts nothing; any other
-// command line converts as before, however like a request it looks.
-TEST_F(DatconvRun, OnlyALoneHelpOrVersionRequestIsAnswered) {
-  const std::string version = "Menvox Datconv voor Menvox V4.00\n";
+const std::string kUsage =
+    "Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat:\n\n"
+    "datconv\n"
+    "datconv -n\n\n"
+    "Start het in de directory van MAIN.XX en PROGRAMS.XX. De oude bestanden\n"
+    "blijven bewaard als MAINOLD.XX en PROGOLD.XX.\n\n"
+    "-n, --dry-run  zegt wat een conversie zou doen, en verandert niets.\n\n";
+const std::string kVersion = "Menvox Datconv voor Menvox V4.00\n";
+const std::string kDryStart = kStart + "Proefconversie: er wordt niets veranderd.\n\n";
+
+std::string DryOutcome(int titles, int entries) {
+  return "Een conversie zou slagen:\n"
+         "      " + std::to_string(titles) + " menutitels naar MAIN4.XX en " +
+         std::to_string(entries) + " programma's naar PROG4.XX schrijven,\n"
+         "      MAIN.XX en PROGRAMS.XX hernoemen naar MAINOLD.XX en PROGOLD.XX,\n"
+         "      en MAIN4.XX en PROG4.XX naar MAIN.XX en PROGRAMS.XX.\n\n"
+         "Er is niets veranderd.\n\n";
+}
+
+// A lone --help or --version is answered, -n or --dry-run only looks, any
+// other option is refused with the usage on standard error; arguments that
+// are no options are ignored as ever. Only a conversion changes a file.
+TEST_F(DatconvRun, CommandLinesAnswerCheckRefuseOrConvert) {
+  const std::string dry = kDryStart + DryOutcome(2, 3);
+  auto refusal = [](const std::string& option) {
+    return "FOUT: Onbekende optie " + option + "; er is niets veranderd.\n\n" + kUsage;
+  };
   struct {
     const char* arguments;
-    bool answered;
-    const char* usage_piece;  // nullptr: the version line alone
+    int exit_code;
+    std::string output;
+    std::string errors;
   } cases[] = {
-      {"--help", true, "DATCONV\n\n"},
-      {"--version", true, nullptr},
-      {"--help PROGRAMS.XX", false, nullptr},
-      {"--version --help", false, nullptr},
-      {"-h", false, nullptr},
-      {"--HELP", false, nullptr},
-      {"/?", false, nullptr},
+      {"", 0, kStart + kSuccess, ""},
+      {"PROGRAMS.XX /?", 0, kStart + kSuccess, ""},
+      {"--help", 0, kVersion + kUsage, ""},
+      {"--version", 0, kVersion, ""},
+      {"-n", 0, dry, ""},
+      {"--dry-run", 0, dry, ""},
+      {"MAIN.XX --dry-run -n", 0, dry, ""},
+      {"-h", 2, "", refusal("-h")},
+      {"--HELP", 2, "", refusal("--HELP")},
+      {"--help PROGRAMS.XX", 2, "", refusal("--help")},
+      {"--version --help", 2, "", refusal("--version")},
+      {"-n --dry", 2, "", refusal("--dry")},
+      {"-", 2, "", refusal("-")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     for (const auto& entry : Listing()) fs::remove(entry.first);
     WriteFixturePair();
     RunResult run = RunDatconv(c.arguments);
-    EXPECT_EQ(run.exit_code, 0);
-    if (!c.answered) {
-      EXPECT_EQ(run.output, kStart + kSuccess);
-      EXPECT_EQ(Listing().count("MAINOLD.XX"), 1u);
-      continue;
-    }
-    EXPECT_EQ(Listing(), FixturePair());
-    if (c.usage_piece == nullptr) {
-      EXPECT_EQ(run.output, version);
-    } else {
-      EXPECT_EQ(run.output.rfind(version, 0), 0u) << run.output;
-      EXPECT_NE(run.output.find(c.usage_piece), std::string::npos) << run.output;
-    }
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, c.errors);
+    bool converts = c.output == kStart + kSuccess;
+    EXPECT_EQ(Listing(), converts ? ConvertedFixture() : FixturePair());
+  }
+}
+
+// Paths longer than the field are named: by a dry run on standard output,
+// by a conversion on standard error, its standard output as ever.
+TEST_F(DatconvRun, CutPathsAreNamed) {
+  const std::string programs =
+      FixturePrograms().substr(0, 4 * 170) +
+      V3Entry("Lang", "c:\\een\\heel\\lange\\directory\\naam12", "program1.exe", "",
+              "", std::string(3, '\0')) +
+      FixturePrograms().substr(5 * 170);
+  Write("MAIN.XX", FixtureMain());
+  Write("PROGRAMS.XX", programs);
+  const std::string cut =
+      "Het pad van plaats 4 %s ingekort: \"Lang\"\n"
+      "      voor: c:\\een\\heel\\lange\\directory\\naam12\\program1.exe\n"
+      "      na:   C:\\EEN\\HEEL\\LANGE\\DIRECTORY\\NAAM12\\PROGRAM1.E\n\n";
+  auto said = [&cut](const char* verb) {
+    std::string text = "LET OP: " + cut;
+    return text.replace(text.find("%s"), 2, verb);
+  };
+  RunResult dry = RunDatconv("-n");
+  EXPECT_EQ(dry.exit_code, 0);
+  EXPECT_EQ(dry.output, kDryStart + said("wordt") + DryOutcome(2, 4));
+  EXPECT_EQ(dry.errors, "");
+  EXPECT_EQ(Listing().size(), 2u);
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, kStart + kSuccess);
+  EXPECT_EQ(run.errors, said("is"));
+  EXPECT_EQ(Read("PROGOLD.XX"), programs);
+}
+
+// A dry run that finds a conversion would fail says why, as the conversion
+// would, and ends with 1; where a swap was cut short it says it would put
+// it back first, and checks the pair where it lies. Nothing changes.
+TEST_F(DatconvRun, DryRunSaysWhyAConversionWouldFail) {
+  WriteFixturePair();
+  setenv("DATCONV_TEST_KILL_AFTER_RENAME", "2", 1);
+  ASSERT_EQ(RunWithFaults().exit_code, -1);
+  unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+  Files interrupted = Listing();
+  struct {
+    const char* label;
+    Files present;
+    int exit_code;
+    std::string output;
+  } cases[] = {
+      {"a swap cut short", interrupted, 0,
+       kDryStart +
+           "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX worden eerst teruggezet naar\n"
+           "      MAIN.XX en PROGRAMS.XX.\n\n" +
+           DryOutcome(2, 3)},
+      {"converted already", ConvertedFixture(), 1, kDryStart + kNotVersion3},
+      {"an old file left",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"PROGOLD.XX", "eerder"}},
+       1,
+       kDryStart + "FOUT: Het bestand PROGOLD.XX bestaat al!\n"
+                   "      Is het van een eerdere conversie? Er is niets veranderd.\n\n" +
+           kNotSuccessful},
+      {"no pair", {{"MAIN.XX", FixtureMain()}}, 1, kDryStart + kOpenFailure},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    for (const auto& [name, bytes] : c.present) Write(name, bytes);
+    RunResult run = RunDatconv("--dry-run");
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label;
+    EXPECT_EQ(run.output, c.output) << c.label;
+    EXPECT_EQ(Listing(), c.present) << c.label;
   }
 }
 
@@ -393,7 +492,8 @@ TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
   RunResult second = RunDatconv();
   EXPECT_EQ(second.exit_code, 1);
   EXPECT_EQ(second.output,
-            kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+            kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n"
+               "      Wacht tot die klaar is; er is niets veranderd.\n\n" +
                 kNotSuccessful);
   EXPECT_EQ(Listing(), held);
   fs::remove(marker);
@@ -407,7 +507,8 @@ TEST_F(DatconvRun, SecondRunWhileOneIsSwappingChangesNothing) {
 // finds the directory taken or the files converted already.
 TEST_F(DatconvRun, TwoRunsStartedTogetherNeverBothSucceed) {
   const std::string busy =
-      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n\n" +
+      kStart + "FOUT: Er is al een andere conversie bezig in deze directory!\n"
+               "      Wacht tot die klaar is; er is niets veranderd.\n\n" +
       kNotSuccessful;
   std::map<std::string, int> losers;
   for (int round = 0; round < 50; ++round) {
@@ -467,8 +568,8 @@ TEST_F(DatconvRun, FileReplacedBeforeItsRenameStopsTheSwap) {
 const std::string kRestoredMain =
     "Onderbroken conversie: MAINOLD.XX is teruggezet naar MAIN.XX.\n\n";
 const std::string kRestoredBoth =
-    "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX zijn teruggezet naar "
-    "MAIN.XX en PROGRAMS.XX.\n\n";
+    "Onderbroken conversie: MAINOLD.XX en PROGOLD.XX zijn teruggezet naar\n"
+    "      MAIN.XX en PROGRAMS.XX.\n\n";
 
 // The three states a swap cut short can leave, each made by a run killed
 // right after a rename (the undo after a failed last rename counts too);
@@ -856,6 +957,44 @@ TEST_F(DatconvRun, FailedSyncOfANewFileIsAWriteFailure) {
   }
 }
 
+// A disk that takes every write, the sync and the close and still keeps
+// less than was written (or something else) is found by reading the new
+// files back: a write failure, nothing renamed, the new files gone.
+TEST_F(DatconvRun, NewFileThatDoesNotHoldWhatWasWrittenIsAWriteFailure) {
+  const char* const cases[][2] = {{"1:0", "MAIN4.XX"},
+                                  {"1:grow", "MAIN4.XX"},
+                                  {"2:128", "PROG4.XX"},
+                                  {"2:flip", "PROG4.XX"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_DAMAGE_AT_SYNC", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1) << c[0];
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] +
+                              " kan niet worden geschreven!\n" + kUnchanged)
+        << c[0];
+    EXPECT_EQ(Listing(), FixturePair()) << c[0];
+  }
+}
+
+// The identities are taken of the two files read and the two written, in
+// the order of the renames; a failure is a read or a write failure by which
+// file it was.
+TEST_F(DatconvRun, FailedIdentityIsAReadOrWriteFailureOfItsFile) {
+  const char* const cases[][2] = {{"1", "MAIN.XX kan niet worden gelezen"},
+                                  {"2", "PROGRAMS.XX kan niet worden gelezen"},
+                                  {"3", "MAIN4.XX kan niet worden geschreven"},
+                                  {"4", "PROG4.XX kan niet worden geschreven"}};
+  for (const auto& c : cases) {
+    WriteFixturePair();
+    setenv("DATCONV_TEST_FAIL_IDENTIFY", c[0], 1);
+    RunResult run = RunWithFaults();
+    EXPECT_EQ(run.exit_code, 1) << c[0];
+    EXPECT_EQ(run.output, kStart + "FOUT: Het bestand " + c[1] + "!\n" + kUnchanged) << c[0];
+    EXPECT_EQ(Listing(), FixturePair()) << c[0];
+  }
+}
+
 // With a sync that leaves the buffer alone, the full disk is met only when
 // the file is closed.
 TEST_F(DatconvRun, FailedCloseRemovesTheNewFiles) {
@@ -883,6 +1022,129 @@ TEST_F(DatconvRun, NewFilesReachTheDiskBeforeTheRenamesAndTheDirectoryAfter) {
             "rename MAIN4.XX MAIN.XX\n"
             "rename PROG4.XX PROGRAMS.XX\n"
             "syncdir\n");
+}
+
+// A FAT disk through FUSE has neither the no-replace rename nor links: the
+// swap goes through the checked plain rename, and a second run finds the
+// files converted.
+TEST_F(DatconvRun, ConvertsOnAFatDiskThroughFuse) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a FAT image through FUSE needs root";
+  if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse on this machine";
+  if (system("command -v fusefat >/dev/null && command -v mkfs.fat >/dev/null") != 0)
+    GTEST_SKIP() << "fusefat or mkfs.fat missing (scripts/setup.sh installs them)";
+  ASSERT_EQ(system("mkfs.fat -C disk.img 1440 >/dev/null && mkdir fat && "
+                   "fusefat -o rw+ disk.img fat >/dev/null 2>&1"),
+            0);
+  fs::current_path("fat");
+  WriteFixturePair();
+  RunResult first = RunDatconv();
+  Files converted = Listing();
+  RunResult second = RunDatconv();
+  Files after_second = Listing();
+  fs::current_path(directory_);
+  EXPECT_EQ(system("fusermount -u fat"), 0);
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_EQ(first.output, kStart + kSuccess);
+  EXPECT_EQ(converted, ConvertedFixture());
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_EQ(second.output, kStart + kNotVersion3);
+  EXPECT_EQ(after_second, ConvertedFixture());
+}
+
+// Copied off a FAT disk, or typed by a user, the shell's files come in
+// either case: a file there keeps its spelling, the names datconv makes
+// follow the pair's case, and the old files count in every spelling.
+TEST_F(DatconvRun, NamesAreFoundInAnyCase) {
+  const std::string lower_success =
+      "Oude V3.xx main.xx\thernoemd naar: mainold.xx.\n"
+      "Oude V3.xx programs.xx\thernoemd naar: progold.xx.\n"
+      "Nieuwe V4.xx bestanden: main.xx en programs.xx.\n\n"
+      "Conversie succesvol.\n\n";
+  const std::string mixed_success =
+      "Oude V3.xx Main.Xx\thernoemd naar: MAINOLD.XX.\n"
+      "Oude V3.xx programs.xx\thernoemd naar: PROGOLD.XX.\n"
+      "Nieuwe V4.xx bestanden: Main.Xx en programs.xx.\n\n"
+      "Conversie succesvol.\n\n";
+  struct Case {
+    const char* label;
+    Files before;
+    int exit_code;
+    std::string output;
+    Files after;  // empty: as before
+  } cases[] = {
+      {"a lower-case pair",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()}},
+       0, lower_success,
+       {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}}},
+      {"a lower-case pair, a stale new file in upper case",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()},
+        {"PROG4.XX", "oud"}},
+       0, lower_success,
+       {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}}},
+      {"a pair in mixed case",
+       {{"Main.Xx", FixtureMain()}, {"programs.xx", FixturePrograms()}},
+       0, mixed_success,
+       {{"Main.Xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+        {"MAINOLD.XX", FixtureMain()}, {"PROGOLD.XX", FixturePrograms()}}},
+      {"an old file in lower case beside an upper-case pair",
+       {{"MAIN.XX", FixtureMain()}, {"PROGRAMS.XX", FixturePrograms()},
+        {"progold.xx", "eerder"}},
+       1,
+       "FOUT: Het bestand progold.xx bestaat al!\n"
+       "      Is het van een eerdere conversie? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+      {"MAIN.XX in two spellings",
+       {{"MAIN.XX", FixtureMain()}, {"main.xx", FixtureMain()},
+        {"PROGRAMS.XX", FixturePrograms()}},
+       1,
+       "FOUT: Er staan zowel MAIN.XX als main.xx in deze directory!\n"
+       "      Welk bestand is bedoeld? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+      {"PROGOLD.XX in two spellings",
+       {{"main.xx", FixtureMain()}, {"programs.xx", FixturePrograms()},
+        {"PROGOLD.XX", "a"}, {"progold.xx", "b"}},
+       1,
+       "FOUT: Er staan zowel PROGOLD.XX als progold.xx in deze directory!\n"
+       "      Welk bestand is bedoeld? Er is niets veranderd.\n\n" +
+           kNotSuccessful,
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : Listing()) fs::remove(name);
+    for (const auto& [name, bytes] : c.before) Write(name, bytes);
+    RunResult run = RunDatconv();
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label;
+    EXPECT_EQ(run.output, kStart + c.output) << c.label;
+    EXPECT_EQ(Listing(), c.after.empty() ? c.before : c.after) << c.label;
+  }
+}
+
+// A lower-case pair whose swap was cut short is put back under its own
+// names, and converted in lower case.
+TEST_F(DatconvRun, InterruptedSwapOfALowerCasePairIsPutBackInLowerCase) {
+  Write("main.xx", FixtureMain());
+  Write("programs.xx", FixturePrograms());
+  setenv("DATCONV_TEST_KILL_AFTER_RENAME", "2", 1);
+  EXPECT_EQ(RunWithFaults().exit_code, -1);
+  unsetenv("DATCONV_TEST_KILL_AFTER_RENAME");
+  ASSERT_EQ(Listing().count("progold.xx"), 1u);
+  RunResult run = RunDatconv();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output,
+            kStart +
+                "Onderbroken conversie: mainold.xx en progold.xx zijn teruggezet naar\n"
+                "      main.xx en programs.xx.\n\n"
+                "Oude V3.xx main.xx\thernoemd naar: mainold.xx.\n"
+                "Oude V3.xx programs.xx\thernoemd naar: progold.xx.\n"
+                "Nieuwe V4.xx bestanden: main.xx en programs.xx.\n\n"
+                "Conversie succesvol.\n\n");
+  Files expected = {{"main.xx", ExpectedMainV4()}, {"programs.xx", ExpectedProgramsV4()},
+                    {"mainold.xx", FixtureMain()}, {"progold.xx", FixturePrograms()}};
+  EXPECT_EQ(Listing(), expected);
 }
 
 TEST_F(DatconvRun, BundledSampleConverts) {

@@ -1,5 +1,6 @@
 // The DOS way of asking a program for its usage: a lone "/?".
 #include "platform/help_request.h"
+#include "platform/option_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,27 @@ TEST(DosHelpRequest, OnlyALoneSlashQuestionMarkAsksForTheUsage) {
     EXPECT_EQ(HelpRequestOf(static_cast<int>(argv.size()), argv.data()), c.request)
         << (c.arguments.empty() ? "(none)" : c.arguments[0]);
   }
+}
+
+// DOS options are a slash and a letter in either case; a dash is no
+// option there.
+TEST(DosOptionSyntax, ASlashAndTheLetterInEitherCase) {
+  struct {
+    const char* argument;
+    bool option;
+    bool dry_run;
+  } cases[] = {
+      {"/N", true, true},   {"/n", true, true},       {"/NN", true, false},
+      {"/X", true, false},  {"-n", false, false},     {"--dry-run", false, false},
+      {"N", false, false},  {"MAIN.XX", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsOptionArgument(c.argument), c.option) << c.argument;
+    EXPECT_EQ(IsOptionNamed(c.argument, 'n', "dry-run"), c.dry_run) << c.argument;
+  }
+  char spelled[16];
+  SpellOption('n', "dry-run", true, spelled, sizeof spelled);
+  EXPECT_STREQ(spelled, "/N");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
-datconv on the same inputs, NESTBACK across directories and drives,
+datconv on the same inputs, DATCONV on a host disk that fills up, NESTBACK
+across directories and drives,
 the inflate PNG decoder as built for DOS against the same code built for
 the host, and NESTBACK and DATCONV with little memory free.
 
@@ -292,7 +293,7 @@ def test_datconv(exe_dir, host_datconv):
                             % (steps[0].exit_code(), code))
         for run, step in enumerate(steps):
             linux = subprocess.run([host_datconv], cwd=linux_dir,
-                                   stdout=subprocess.PIPE)
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             dos_output = (step.output() or b"")
             if b"\n" in dos_output.replace(b"\r\n", b""):
                 problems.append("run %d: a line end without CR" % (run + 1))
@@ -308,6 +309,131 @@ def test_datconv(exe_dir, host_datconv):
             name += ", then run again"
         report("datconv: " + name, problems)
     session.close()
+    shutil.rmtree(work)
+
+
+# DATCONV's options: /N (either case) looks and says what the Linux
+# datconv -n says; an unknown option ends with 2 before anything is
+# touched, its line and the usage on standard error (the console).
+# (arguments, Linux arguments or None, exit code)
+OPTION_CASES = [
+    ("/N", ["-n"], 0),
+    ("/n", ["--dry-run"], 0),
+    ("/X", None, 2),
+    ("/N /Q", None, 2),
+]
+
+
+def test_datconv_options(exe_dir, host_datconv):
+    sample = bundled_sample()
+    work = tempfile.mkdtemp(prefix="dos-options-")
+    session = dosbox.Session()
+    session.mount("D", work)
+    shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
+    steps = []
+    for index, (arguments, _, _) in enumerate(OPTION_CASES):
+        folder = os.path.join(work, "CASE%d" % index)
+        os.mkdir(folder)
+        for name, data in sample.items():
+            with open(os.path.join(folder, name), "wb") as handle:
+                handle.write(data)
+        steps.append(session.run("Y:\\DATCONV.EXE " + arguments,
+                                 cwd="D:\\CASE%d" % index))
+    finished = session.start()
+    for index, ((arguments, linux_arguments, code), step) in enumerate(
+            zip(OPTION_CASES, steps)):
+        problems = [] if finished else ["DOSBox did not finish"]
+        expected = b""
+        if linux_arguments:
+            linux_dir = os.path.join(work, "LINUX%d" % index)
+            os.mkdir(linux_dir)
+            for name, data in sample.items():
+                with open(os.path.join(linux_dir, name), "wb") as handle:
+                    handle.write(data)
+            linux = subprocess.run([host_datconv] + linux_arguments, cwd=linux_dir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            expected = linux.stdout.replace(b"\n", b"\r\n")
+        if step.exit_code() != code:
+            problems.append("exit code %r, expected %d" % (step.exit_code(), code))
+        if (step.output() or b"") != expected:
+            problems.append("output %r, expected %r" % (step.output(), expected))
+        problems += compare_files(sample, files_of(os.path.join(work, "CASE%d" % index)))
+        report("datconv: DATCONV %s changes nothing" % arguments, problems)
+    session.close()
+    shutil.rmtree(work)
+
+
+# A host disk that fills up: DOSBox takes every write to a host folder,
+# drops the error at the close and does not flush at the commit, so only
+# reading the new files back shows what they hold. The bundled sample's
+# new files are small enough to stay in DOSBox's buffers until the close. (name, pages of room
+# beyond the pair, expected exit code, the new files that may be found
+# short: which one DOSBox loses first is its own affair)
+FULL_DISK_PAGES = 4096
+FULL_DISK_CASES = [
+    ("no room beyond the pair", 0, 1, ("MAIN4.XX", "PROG4.XX")),
+    ("one page of room beyond the pair", 1, 1, ("PROG4.XX",)),
+    ("room for the conversion", 20, 0, ()),
+]
+
+
+def test_full_host_disk(exe_dir, host_datconv):
+    if os.geteuid() != 0:
+        print("skip datconv on a host disk that fills up: mounting a tmpfs"
+              " needs root")
+        return
+    sample = bundled_sample()
+    main, programs = sample["MAIN.XX"], sample["PROGRAMS.XX"]
+    pair_pages = sum((len(data) + FULL_DISK_PAGES - 1) // FULL_DISK_PAGES
+                     for data in (main, programs))
+    work = tempfile.mkdtemp(prefix="dos-full-")
+    linux_dir = os.path.join(work, "linux")
+    os.mkdir(linux_dir)
+    for name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
+        with open(os.path.join(linux_dir, name), "wb") as handle:
+            handle.write(data)
+    linux = subprocess.run([host_datconv], cwd=linux_dir, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    converted = files_of(linux_dir)
+    start = b"Converteren Menvox V3.xx bestanden naar Menvox V4.xx formaat.\r\n\r\n"
+    for case, spare, code, short in FULL_DISK_CASES:
+        disk = os.path.join(work, "disk")
+        os.mkdir(disk)
+        size = (pair_pages + spare) * FULL_DISK_PAGES
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size,
+                        "tmpfs", disk], check=True)
+        try:
+            for file_name, data in (("MAIN.XX", main), ("PROGRAMS.XX", programs)):
+                with open(os.path.join(disk, file_name), "wb") as handle:
+                    handle.write(data)
+            session = dosbox.Session()
+            session.mount("D", disk)
+            shutil.copy(os.path.join(exe_dir, "DATCONV.EXE"), session.control_folder)
+            step = session.run("Y:\\DATCONV.EXE", cwd="D:\\")
+            finished = session.start()
+            problems = [] if finished else ["DOSBox did not finish"]
+            output = step.output() or b""
+            code_found = step.exit_code()
+            session.close()
+            left = files_of(disk)
+        finally:
+            subprocess.run(["umount", disk], check=True)
+            os.rmdir(disk)
+        expected_outputs = [start + (
+            "FOUT: Het bestand %s kan niet worden geschreven!\r\n"
+            "      De bestanden MAIN.XX en PROGRAMS.XX zijn niet veranderd."
+            "\r\n\r\nConversie NIET succesvol.\r\n\r\n" % name).encode()
+            for name in short]
+        expected_files = {"MAIN.XX": main, "PROGRAMS.XX": programs}
+        if not short:
+            expected_outputs = [linux.stdout.replace(b"\n", b"\r\n")]
+            expected_files = converted
+        if code_found != code:
+            problems.append("exit code %r, expected %d" % (code_found, code))
+        if output not in expected_outputs:
+            problems.append("output %r, expected %r" % (output, expected_outputs))
+        problems += compare_files(expected_files, left)
+        report("datconv on a host disk that fills up: " + case, problems)
     shutil.rmtree(work)
 
 
@@ -328,8 +454,9 @@ SHORT_OF_MEMORY = b"Not enough memory for this program.\r\n"
 
 def test_little_memory(exe_dir, host_datconv):
     """NESTBACK and DATCONV do their work with 40 KB free (LOADFIX takes
-    the rest); with 12 KB free each says in one line that memory is short,
-    ends with exit code 1 and changes nothing."""
+    the rest); with room for the program's image and little more (12 KB
+    for NESTBACK, DATCONV's image and 1 KB) each says in one line that
+    memory is short, ends with exit code 1 and changes nothing."""
     free = free_conventional_kb()
     if free is None or free < 64:
         report("memory: MEM reports the free conventional memory",
@@ -349,17 +476,21 @@ def test_little_memory(exe_dir, host_datconv):
     session = dosbox.Session()
     session.mount("D", work)
     session.line("SET PATH=D:\\NB")
+    datconv_short = (os.path.getsize(os.path.join(work, "DATCONV.EXE"))
+                     + 1023) // 1024 + 1
     steps = {}
-    for left, folder in ((40, "WORK"), (12, "SHORT")):
-        session.line("Z:\\LOADFIX -%d > NUL" % (free - left))
-        steps[left] = (session.run("NESTBACK", cwd="D:\\" + folder),
-                       session.run("CD"),
-                       session.run("D:\\DATCONV", cwd="D:\\" + folder))
+    for key, folder, nest_left, conv_left in (("work", "WORK", 40, 40),
+                                              ("short", "SHORT", 12, datconv_short)):
+        session.line("Z:\\LOADFIX -%d > NUL" % (free - nest_left))
+        nest_steps = (session.run("NESTBACK", cwd="D:\\" + folder), session.run("CD"))
+        session.line("Z:\\LOADFIX -f > NUL")
+        session.line("Z:\\LOADFIX -%d > NUL" % (free - conv_left))
+        steps[key] = nest_steps + (session.run("D:\\DATCONV", cwd="D:\\" + folder),)
         session.line("Z:\\LOADFIX -f > NUL")
     finished = session.start()
     linux = subprocess.run([host_datconv], cwd=os.path.join(work, "LINUX"),
-                           stdout=subprocess.PIPE)
-    nest, cd, conv = steps[40]
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    nest, cd, conv = steps["work"]
     problems = [] if finished else ["DOSBox did not finish"]
     if (nest.exit_code(), nest.output()) != (0, b""):
         problems.append("NESTBACK: exit code %r, output %r"
@@ -375,7 +506,7 @@ def test_little_memory(exe_dir, host_datconv):
                               files_of(os.path.join(work, "WORK")))
     report("memory: NESTBACK and DATCONV at work with 40 KB free", problems)
 
-    nest, cd, conv = steps[12]
+    nest, cd, conv = steps["short"]
     problems = [] if finished else ["DOSBox did not finish"]
     for name, step in (("NESTBACK", nest), ("DATCONV", conv)):
         if (step.exit_code(), step.output()) != (1, SHORT_OF_MEMORY):
@@ -386,7 +517,8 @@ def test_little_memory(exe_dir, host_datconv):
     if files_of(os.path.join(work, "SHORT")) != {"MAIN.XX": main,
                                                 "PROGRAMS.XX": programs}:
         problems.append("DATCONV changed the files in D:\\SHORT")
-    report("memory: with 12 KB free one line and exit code 1, nothing done",
+    report("memory: with room for little more than the image one line and"
+           " exit code 1, nothing done",
            problems)
     session.close()
     shutil.rmtree(work)
@@ -672,6 +804,8 @@ def main():
     test_runtime(args.exe_dir)
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))
+    test_full_host_disk(args.exe_dir, os.path.abspath(args.host_datconv))
+    test_datconv_options(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
     test_pixtak_text_screen(args.exe_dir)

@@ -124,12 +124,12 @@ TEST_F(StreamTest, DirectionIsFixedByTheMode) {
 
 TEST_F(StreamTest, FullTableRefusesWithoutLeakingAHandle) {
   std::vector<DosStream*> open;
-  for (int i = 1; i < kStreamSlots; ++i) {
+  for (int i = kStandardStreams; i < kStreamSlots; ++i) {
     open.push_back(StreamOpen(("F" + std::to_string(i)).c_str(), "wb"));
     ASSERT_NE(open.back(), nullptr);
   }
   EXPECT_EQ(StreamOpen("ONE.MOR", "wb"), nullptr);
-  EXPECT_EQ(dos().open_handles, kStreamSlots - 1);
+  EXPECT_EQ(dos().open_handles, kStreamSlots - kStandardStreams);
   StreamClose(open[2]);
   EXPECT_NE(StreamOpen("ONE.MOR", "wb"), nullptr);
 }

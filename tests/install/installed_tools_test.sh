@@ -69,8 +69,12 @@ mkdir "$work/shell"
 cp "$source_dir/samples/v3/MAIN.XX" "$source_dir/samples/v3/PROGRAMS.XX" "$work/shell/"
 cd "$work/shell" || exit 1
 run datconv-help 0 "$datconv" --help
-grep -q "^DATCONV\$" "$work/datconv-help.out" || fail "datconv --help printed no usage"
+grep -q "^datconv\$" "$work/datconv-help.out" || fail "datconv --help printed no usage"
 [ -f MAINOLD.XX ] && fail "datconv --help converted"
+run datconv-dry-run 0 "$datconv" --dry-run
+[ -f MAINOLD.XX ] && fail "datconv --dry-run converted"
+run datconv-unknown-option 2 "$datconv" -x
+[ -f MAINOLD.XX ] && fail "datconv -x converted"
 run datconv 0 "$datconv"
 cd "$work" || exit 1
 for file in MAIN.XX PROGRAMS.XX MAINOLD.XX PROGOLD.XX; do

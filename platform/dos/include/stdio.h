@@ -1,6 +1,6 @@
 // Buffered streams over DOS file handles, and formatted output.
-// Modes "rb", "wb" and "ab" only; standard output is in text mode, so that
-// a line end goes out as CR LF. Formats: %s %d %ld %u %lu %c %%, without
+// Modes "rb", "wb" and "ab" only; standard output and standard error are
+// in text mode, so that a line end goes out as CR LF. Formats: %s %d %ld %u %lu %c %%, without
 // width or flags; int and long are both 32 bits here.
 #ifndef DOS_STDIO_H
 #define DOS_STDIO_H
@@ -15,6 +15,7 @@ typedef struct DosStream FILE;
 
 extern "C" {
 extern FILE* const stdout;
+extern FILE* const stderr;
 
 FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* stream);
