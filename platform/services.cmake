@@ -14,7 +14,8 @@ set(PLATFORM_FILE_SERVICES
   break_hold
   locked_append
   regular_file
-  name_case)
+  name_case
+  file_replace)
 # The command line's help request and option syntax, and the text screen
 # after pixtak's graphics; on Linux one library each, linked by the tools
 # that ask.

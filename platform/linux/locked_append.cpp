@@ -38,21 +38,40 @@ static int OpenForAppend(const char* path, int flags) {
   return fd;
 }
 
+// A writer that replaces the whole file (iconlib's remove) puts a new file
+// under the name while holding the lock of the old one; whoever waited for
+// that lock then holds a file that no longer has the name, and opens the
+// name again (a bounded number of times, so that a name that never stops
+// changing fails instead of hanging).
+static bool NameStillHolds(const char* path, int fd) {
+  struct stat by_name, by_handle;
+  if (fstat(fd, &by_handle) != 0 || stat(path, &by_name) != 0) return false;
+  return by_name.st_dev == by_handle.st_dev && by_name.st_ino == by_handle.st_ino;
+}
+
 int AppendOpen(const char* path, long* length) {
-  int fd = OpenForAppend(path, O_CREAT);
-  if (fd < 0) return -1;
-  off_t end = -1;
-  // Of the open's flags only O_NONBLOCK is one that F_SETFL changes, so
-  // setting none takes it off: a regular file never needed it.
-  if (IsRegularFile(fd) && fcntl(fd, F_SETFL, 0) == 0 && LockExclusive(fd) == 0) {
-    end = lseek(fd, 0, SEEK_END);
+  for (int attempt = 0; attempt < 100; attempt++) {
+    int fd = OpenForAppend(path, O_CREAT);
+    if (fd < 0) return -1;
+    // Of the open's flags only O_NONBLOCK is one that F_SETFL changes, so
+    // setting none takes it off: a regular file never needed it.
+    if (!IsRegularFile(fd) || fcntl(fd, F_SETFL, 0) != 0 || LockExclusive(fd) != 0) {
+      close(fd);
+      return -1;
+    }
+    if (!NameStillHolds(path, fd)) {
+      close(fd);
+      continue;
+    }
+    off_t end = lseek(fd, 0, SEEK_END);
+    if (end < 0) {
+      close(fd);
+      return -1;
+    }
+    *length = static_cast<long>(end);
+    return fd;
   }
-  if (end < 0) {
-    close(fd);
-    return -1;
-  }
-  *length = static_cast<long>(end);
-  return fd;
+  return -1;
 }
 
 // The descriptor's offset is the file's end from the open on: the open
