@@ -48,11 +48,6 @@ static int LooksLikeOption(const char* argument) {
   return argument[0] == '-' && argument[1] != '\0';
 }
 
-static int IsNumber(const char* argument) {
-  long number;
-  return ParseRecordNumber(argument, &number);
-}
-
 int IconlibEntry(int argc, char** argv) {
   HelpRequest request = HelpRequestOf(argc, argv);
   if (request == kVersionRequested) {
@@ -84,18 +79,18 @@ int IconlibEntry(int argc, char** argv) {
     // The first name is the image when it ends as one; else the library.
     if (count < 1) return Usage();
     const char* name = nullptr;
-    if (FormatOfName(rest[0]) == kFormatUnknown && !IsNumber(rest[0])) {
+    if (FormatOfName(rest[0]) == kFormatUnknown && !AllDigits(rest[0])) {
       name = rest[0];
       rest++;
       count--;
     }
-    if (count < 1 || IsNumber(rest[0])) return Usage();
+    if (count < 1 || AllDigits(rest[0])) return Usage();
     return ExportRecords(name, rest[0], rest + 1, count - 1);
   }
   if (IsCommand(command, "remove")) {
     if (count < 1) return Usage();
     const char* name = nullptr;
-    if (!IsNumber(rest[0])) {
+    if (!AllDigits(rest[0])) {
       name = rest[0];
       rest++;
       count--;

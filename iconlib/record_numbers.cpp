@@ -13,12 +13,20 @@ int ParseRecordNumber(const char* text, long* number) {
   return digits > 0;
 }
 
+int AllDigits(const char* text) {
+  if (*text == '\0') return 0;
+  for (; *text != '\0'; text++) {
+    if (*text < '0' || *text > '9') return 0;
+  }
+  return 1;
+}
+
 int CheckRecordNumbers(char** texts, int count, long records) {
   for (int i = 0; i < count; i++) {
     long number;
-    if (!ParseRecordNumber(texts[i], &number)) {
+    if (!AllDigits(texts[i])) {
       printf("Not a record number: %s\n", texts[i]);
-    } else if (number < 1 || number > records) {
+    } else if (!ParseRecordNumber(texts[i], &number) || number < 1 || number > records) {
       if (records == 0)
         printf("No record %s: the icon library file has none.\n", texts[i]);
       else
