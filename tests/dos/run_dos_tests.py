@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The DOS builds in DOSBox: the runtime check, DATCONV against the Linux
 datconv on the same inputs, DATCONV on a host disk that fills up, NESTBACK
-across directories and drives,
-the inflate PNG decoder as built for DOS against the same code built for
-the host, and NESTBACK and DATCONV with little memory free.
+across directories and drives, ICONLIB against the Linux iconlib
+(iconlib_cases.py), the inflate PNG decoder as built for DOS against the
+same code built for the host, and NESTBACK and DATCONV with little memory
+free.
 
     run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv \
-        --host-png-decode PATH/png_decode_host
+        --host-png-decode PATH/png_decode_host --host-iconlib PATH/iconlib
 
 Prints one line per case and closes with "N passed, N failed"; the exit
 code is 1 when any case failed.
@@ -24,6 +25,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dosbox  # noqa: E402
+from iconlib_cases import run_iconlib_cases  # noqa: E402
 
 RESULTS = {"passed": 0, "failed": 0}
 
@@ -621,6 +623,8 @@ HELP_CASES = [
      b"NESTBACK\r\n"),
     ("PIXTAK", "D:\\", b"Menvox Pixtak for Menvox V4.00\r\n",
      b"PIXTAK <FILE>\r\n"),
+    ("ICONLIB", "D:\\", b"Menvox Iconlib for Menvox V4.00\r\n",
+     b"ICONLIB REMOVE [LIB] N...    take records out"),
 ]
 
 
@@ -798,6 +802,7 @@ def main():
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--host-datconv", required=True)
     parser.add_argument("--host-png-decode", required=True)
+    parser.add_argument("--host-iconlib", required=True)
     args = parser.parse_args()
     test_instruction_set(args.exe_dir)
     test_string_addressing(args.exe_dir)
@@ -808,6 +813,7 @@ def main():
     test_datconv_options(args.exe_dir, os.path.abspath(args.host_datconv))
     test_nestback(args.exe_dir)
     test_help(args.exe_dir)
+    run_iconlib_cases(args.exe_dir, os.path.abspath(args.host_iconlib), report)
     test_pixtak_text_screen(args.exe_dir)
     test_png_decoder(args.exe_dir, os.path.abspath(args.host_png_decode))
     test_little_memory(args.exe_dir, os.path.abspath(args.host_datconv))
