@@ -93,4 +93,5 @@ fuzz reader_dos_rooms_fuzz corpus/icons    icon.dict     8192
 fuzz pixtak_fuzz           corpus/pixtak   icon.dict     8192
 fuzz pixtak_dos_rooms_fuzz corpus/pixtak   icon.dict     8192
 fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
+fuzz iconlib_fuzz          corpus/iconlib  iconlib.dict  41200
 fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
