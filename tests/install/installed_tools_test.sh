@@ -96,6 +96,22 @@ if [ "${MENVOX_NO_PIXTAK:-0}" != 1 ]; then
   run pixtak-version 0 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak" --version
   grep -qx "Menvox Pixtak for Menvox V4.00" "$work/pixtak-version.out" ||
     fail "pixtak --version printed no version"
+
+  # iconlib comes with pixtak (its show uses the same window); its list
+  # and remove need no desktop.
+  iconlib=$prefix/bin/iconlib
+  [ -x "$iconlib" ] || fail "no executable bin/iconlib"
+  check_manual iconlib
+  run iconlib-usage 2 "$iconlib"
+  grep -q "^ICONLIB REMOVE" "$work/iconlib-usage.out" || fail "iconlib printed no usage"
+  mkdir "$work/library"
+  head -c 2056 /dev/zero >"$work/library/ICONLIB.XX"
+  cd "$work/library" || exit 1
+  run iconlib-list 0 "$iconlib" list
+  grep -qx "2 records, whole" "$work/iconlib-list.out" || fail "iconlib list: $(cat "$work/iconlib-list.out")"
+  run iconlib-remove 0 "$iconlib" remove 1
+  [ "$(wc -c <ICONLIB.XX)" -eq 1028 ] && [ -f iconlib.bak ] || fail "iconlib remove"
+  cd "$work" || exit 1
 fi
 
 cmp -s "$prefix/share/doc/menvox-tools/FONT-LICENSE" "$source_dir/platform/common/FONT-LICENSE" ||
@@ -103,7 +119,7 @@ cmp -s "$prefix/share/doc/menvox-tools/FONT-LICENSE" "$source_dir/platform/commo
 
 dos=$prefix/share/menvox-tools/dos
 if [ "${MENVOX_EXPECT_DOS:-0}" = 1 ]; then
-  for exe in PIXTAK.EXE DATCONV.EXE NESTBACK.EXE; do
+  for exe in PIXTAK.EXE ICONLIB.EXE DATCONV.EXE NESTBACK.EXE; do
     [ "$(head -c 2 "$dos/$exe" 2>/dev/null)" = MZ ] || fail "$exe is not a DOS program"
   done
   grep -q "NESTBACK" "$dos/READ.ME" 2>/dev/null || fail "no READ.ME beside the DOS programs"
