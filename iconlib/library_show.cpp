@@ -29,7 +29,8 @@ static long PageCount(const IconLibrary* library) {
   return pages > 0 ? pages : 1;
 }
 
-int DrawLibraryPage(IconLibrary* library, long page) {
+// 1, or 0 when a record cannot be read.
+static int DrawLibraryPage(IconLibrary* library, long page) {
   FillDisplay(kBackground);
   IconRecord record;
   long first = page * kRecordsPerPage;
