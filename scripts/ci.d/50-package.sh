@@ -11,7 +11,7 @@ cmake --build build-package-dos -j "$jobs"
 
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMENVOX_DOS_BUILD_DIR="$PWD/build-package-dos"
-cmake --build build-package -j "$jobs" --target pixtak datconv
+cmake --build build-package -j "$jobs" --target pixtak iconlib datconv
 rm -f build-package/*.deb
 (cd build-package && cpack -G DEB)
 package=$(ls build-package/menvox-tools_*.deb)
