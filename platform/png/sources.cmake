@@ -1,4 +1,4 @@
-# The PNG decoders, named once for the host build
+# The PNG decoders and the host's PNG writer, named once for the host build
 # (platform/png/CMakeLists.txt) and the DOS build
 # (platform/dos/CMakeLists.txt). zlib's inflate comes from
 # zlib_inflate.cmake beside this file.
@@ -14,3 +14,6 @@ set(PNG_REFUSE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_refuse.cpp)
 # host.
 set(PNG_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp)
 set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)
+# Palette images written through the system's PNG library (iconlib's
+# export on the host; the DOS build has none, platform/dos/png_export.cpp).
+set(PNG_EXPORT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_export_write.cpp)
