@@ -2,9 +2,10 @@
 # manual pages and the changelog compressed, without time stamps in the
 # gzip header so that the package is reproducible.
 find_program(GZIP gzip REQUIRED)
-file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man*/*.[1-9]")
-file(GLOB_RECURSE changelogs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/*/changelog")
-foreach(file IN LISTS pages changelogs)
+# Each package's tree lies one level deeper, under its component's name.
+file(GLOB_RECURSE files "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+list(FILTER files INCLUDE REGEX "/share/man/man[1-9]/[^/]+\\.[1-9]$|/share/doc/[^/]+/changelog$")
+foreach(file IN LISTS files)
   execute_process(COMMAND ${GZIP} -9nf ${file} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "cannot compress ${file}")

@@ -5,9 +5,12 @@
 #include "platform/locked_append.h"
 
 static const char kLibraryName[] = "iconlib.xx";
+static const char* g_library_name = kLibraryName;
+
+void NameIconLibrary(const char* name) { g_library_name = name != 0 ? name : kLibraryName; }
 
 int CheckIconLibrary(void) {
-  if (AppendProbe(kLibraryName) == 0) return 1;
+  if (AppendProbe(g_library_name) == 0) return 1;
   WriteMessage(kTextCannotOpenLibrary);
   return 0;
 }
@@ -17,7 +20,7 @@ int CheckIconLibrary(void) {
 // record after it. kTextCount when the record is on the disk whole.
 static PixtakText AddRecord(int* library, long length, const uint8_t* record) {
   if (AppendWrite(*library, record, kIconRecordBytes) == 0 && AppendSync(*library) == 0 &&
-      AppendCheck(library, kLibraryName, length, record, kIconRecordBytes) == 0) {
+      AppendCheck(library, g_library_name, length, record, kIconRecordBytes) == 0) {
     return kTextCount;
   }
   return AppendCutBack(*library, length) == 0 ? kTextCannotWriteLibrary
@@ -26,7 +29,7 @@ static PixtakText AddRecord(int* library, long length, const uint8_t* record) {
 
 int AppendIconRecord(const uint8_t* record) {
   long length;
-  int library = AppendOpen(kLibraryName, &length);
+  int library = AppendOpen(g_library_name, &length);
   if (library < 0) {
     WriteMessage(kTextCannotOpenLibrary);
     return 0;

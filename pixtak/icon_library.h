@@ -15,6 +15,9 @@
 // the library stays a whole number of records. 1 on success, 0 after its
 // message.
 int AppendIconRecord(const uint8_t* record);
+// The library appended to from now on, in place of "iconlib.xx"; the name
+// must stay valid for the rest of the run (0: "iconlib.xx" again).
+void NameIconLibrary(const char* name);
 
 // Finds out before the first image is shown whether records could be
 // added to the library, without creating or changing it, so that a

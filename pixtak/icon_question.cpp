@@ -30,6 +30,9 @@ static bool g_screen_shown;
 // first g_covered_height rows.
 static int16_t g_covered_width, g_covered_height;
 
+static int (*g_answer)(const IconImage* image);
+static void (*g_copy_line)(const char* text);
+
 // More spaces than the screen has cells across: a line's end, drawn in the
 // background on both sides of its glyphs, erases a longer old one.
 static const char kBlanks[] =
@@ -99,6 +102,7 @@ static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
 
 static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,
                      int16_t y) {
+  if (g_copy_line != 0) g_copy_line(text);
   int16_t length = static_cast<int16_t>(strlen(text));
   if (g_shown_count >= kLineCount) {  // beyond the table: this screen is not kept
     g_shown_count = kLineCount + 1;
@@ -191,7 +195,8 @@ static void DrawReadLines(const IconImage* image) {
   }
 }
 
-static int ReadAnswer(void) {
+static int ReadAnswer(const IconImage* image) {
+  if (g_answer != 0) return g_answer(image);
   while (!ConsoleKeyAvailable()) {
   }
   return ConsoleReadChar();
@@ -200,6 +205,10 @@ static int ReadAnswer(void) {
 void ForgetQuestionScreen(void) { g_screen_shown = false; }
 
 bool QuestionScreenShown(void) { return g_screen_shown; }
+
+void AnswerQuestionsBy(int (*answer)(const IconImage* image)) { g_answer = answer; }
+
+void CopyQuestionLinesTo(void (*copy)(const char* text)) { g_copy_line = copy; }
 
 bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
   g_covered_width = ComposedWidth(image);
@@ -214,6 +223,6 @@ bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* im
   // Every screen draws the same kLineCount lines, so no line of the last
   // one can be left over.
   g_screen_shown = g_shown_count == kLineCount;
-  int answer = ReadAnswer();
+  int answer = ReadAnswer(image);
   return answer == 'Y' || answer == 'y';
 }

@@ -20,4 +20,12 @@ bool QuestionScreenShown(void);
 // The screen no longer shows the last question screen (it was filled).
 void ForgetQuestionScreen(void);
 
+// Where the answer comes from: the console (0, the default), or answer,
+// which is given the image of each question and returns the character
+// that stands for the key pressed.
+void AnswerQuestionsBy(int (*answer)(const IconImage* image));
+// Each line of a question screen's text is also handed to copy as it is
+// drawn, in the order of drawing, the question last (0: to nothing).
+void CopyQuestionLinesTo(void (*copy)(const char* text));
+
 #endif

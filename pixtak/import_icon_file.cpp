@@ -18,6 +18,12 @@ static IconImage g_image;
 // True once the current image is composed on the screen.
 static bool g_composed;
 
+static int (*g_take)(FILE* file, const ICONDIR* dir, int16_t index);
+
+void ChooseImportedImages(int (*take)(FILE* file, const ICONDIR* dir, int16_t index)) {
+  g_take = take;
+}
+
 static void ClearScreen(void) {
   FillDisplay(kBackground);
   ForgetQuestionScreen();
@@ -147,6 +153,7 @@ int16_t ImportIconFile(const char* path) {
   // library.
   if (dir.idCount > 0 && !CheckIconLibrary()) result = 1;
   for (int16_t i = 0; result == 0 && i < dir.idCount; i++) {
+    if (g_take != 0 && !g_take(file, &dir, i)) continue;
     if (!ImportImage(file, path, i, &dir, record)) {
       result = 1;
       break;

@@ -5,6 +5,7 @@
 #include "pixtak/icon_file.h"
 
 #include <cstdint>
+#include <cstdio>
 
 // Imports every image of the icon file at path: for each one the image is
 // read, reduced, composed, captured and inspected, and appended to
@@ -18,5 +19,11 @@ int16_t ImportIconFile(const char* path);
 // Writes why a read of the icon file at path failed, with the values the
 // image holds for its message; nothing for kIconRead.
 void WriteReadFailure(IconReadResult result, const char* path, const IconImage* image);
+
+// Which images the imports offer from now on: every one (0, the default),
+// or those for which take is nonzero. take is asked before each image, with
+// the file open, its directory read, and the stream where the import left
+// it, where it must leave it again.
+void ChooseImportedImages(int (*take)(FILE* file, const ICONDIR* dir, int16_t index));
 
 #endif

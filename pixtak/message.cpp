@@ -49,6 +49,8 @@ const char* g_text;
 const char* g_value;
 long g_numbers[2];
 
+int g_held;
+
 // A text with one %ld takes the first number; the second is then unused.
 void WriteKept(void) {
   if (g_kind == kWithText)
@@ -70,7 +72,7 @@ void Write(MessageKind kind, PixtakText text, const char* value, long first, lon
   g_value = value;
   g_numbers[0] = first;
   g_numbers[1] = second;
-  WriteKept();
+  if (!g_held) WriteKept();
 }
 
 }  // namespace
@@ -87,6 +89,21 @@ void WriteMessageWithNumber(PixtakText text, long value) {
 
 void WriteMessageWithNumbers(PixtakText text, long first, long second) {
   Write(kWithNumbers, text, NULL, first, second);
+}
+
+void HoldMessages(int held) { g_held = held; }
+
+void FormatLastMessage(char* out, int size) {
+  if (size <= 0) return;
+  size_t room = static_cast<size_t>(size);
+  if (g_text == NULL)
+    out[0] = '\0';
+  else if (g_kind == kWithText)
+    snprintf(out, room, g_text, g_value);
+  else if (g_kind == kWithNumbers)
+    snprintf(out, room, g_text, g_numbers[0], g_numbers[1]);
+  else
+    snprintf(out, room, "%s", g_text);
 }
 
 void WriteLastMessageAgain(void) {

@@ -56,4 +56,11 @@ void WriteMessageWithNumbers(PixtakText text, long first, long second);
 // the whole run (the command line's path).
 void WriteLastMessageAgain(void);
 
+// While held (nonzero), messages are kept as always but not written, for a
+// run that reports them in lines of its own.
+void HoldMessages(int held);
+// The last message as it would go out, cut to fit size bytes; "" before
+// the first message.
+void FormatLastMessage(char* out, int size);
+
 #endif

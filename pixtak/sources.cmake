@@ -8,11 +8,14 @@ set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/import_icon_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_question.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_choice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_rooms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixtak_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/true_colour.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unseen_runs.cpp
 )
 set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 

@@ -15,14 +15,16 @@ set(PLATFORM_FILE_SERVICES
   locked_append
   regular_file
   name_case
-  file_replace)
+  file_replace
+  standard_input)
 # The command line's help request and option syntax, and the text screen
 # after pixtak's graphics; on Linux one library each, linked by the tools
 # that ask.
 set(PLATFORM_PROGRAM_SERVICES
   help_request
   option_syntax
-  text_screen)
+  text_screen
+  error_output)
 # One raw block of memory beyond the fixed rooms, which pixtak carves into
 # its image rooms.
 set(PLATFORM_IMAGE_SERVICES

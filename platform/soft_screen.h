@@ -12,6 +12,9 @@ struct SoftScreen {
   uint8_t pixels[kScreenHeight][kScreenWidth];
   uint8_t registers[256][3];  // red, green, blue; 0..63 each
   int graphics_mode;          // nonzero between SetMode640x480 and SetTextMode
+  // The colour of the last fill of the whole screen (0 after the mode is
+  // set): a window larger than the frame shows it around the frame.
+  uint8_t fill_colour;
 };
 
 SoftScreen* SoftScreenState(void);

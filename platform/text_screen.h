@@ -8,5 +8,8 @@
 // clears; zero where the output went elsewhere (a file, a pipe, a terminal
 // beside the window) and is still there.
 int TextModeLosesOutput(void);
+// Nonzero where standard output is a terminal or the console, on which a
+// message without a line end would run on into what is written next.
+int OutputIsTerminal(void);
 
 #endif

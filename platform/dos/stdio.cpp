@@ -64,6 +64,31 @@ int sprintf(char* out, const char* format, ...) {
   return produced;
 }
 
+// As ToMemory, but what does not fit before the last byte is dropped.
+struct BoundedCursor {
+  char* at;
+  size_t left;  // room before the terminating NUL
+};
+
+static void ToBoundedMemory(void* context, const char* text, size_t length) {
+  BoundedCursor* cursor = static_cast<BoundedCursor*>(context);
+  size_t taken = length < cursor->left ? length : cursor->left;
+  memcpy(cursor->at, text, taken);
+  cursor->at += taken;
+  cursor->left -= taken;
+}
+
+int snprintf(char* out, size_t size, const char* format, ...) {
+  char spare;
+  BoundedCursor cursor = {size > 0 ? out : &spare, size > 0 ? size - 1 : 0};
+  va_list args;
+  va_start(args, format);
+  int produced = FormatText(ToBoundedMemory, &cursor, format, args);
+  va_end(args);
+  if (size > 0) *cursor.at = '\0';
+  return produced;
+}
+
 int fputs(const char* text, FILE* stream) {
   int result = StreamPut(stream, text, strlen(text));
   StreamEndCall(stream);

@@ -16,3 +16,7 @@ int TextModeLosesOutput(void) {
   return info >= 0 && (info & kDosIsDevice) != 0 &&
          (info & kDosIsConsoleOutput) != 0;
 }
+
+// The console is the one terminal DOS has; a message on it is written again
+// with its line end once text mode is back.
+int OutputIsTerminal(void) { return TextModeLosesOutput(); }

@@ -3,4 +3,8 @@
 // window closes.
 #include "platform/text_screen.h"
 
+#include <unistd.h>
+
 int TextModeLosesOutput(void) { return 0; }
+
+int OutputIsTerminal(void) { return isatty(STDOUT_FILENO); }

@@ -8,8 +8,13 @@
 // The window is painted when it opens and whenever the program is about to
 // wait for a key; each paint covers only the rows that changed, so a wait
 // after one new line of text stays cheap.
+//
+// The user may resize the window: the frame then takes the largest whole
+// factor that fits, centred, with the colour of the screen's last fill
+// around it.
 #include "platform/display.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/soft_screen.h"
 
 #include <SDL.h>
@@ -36,6 +41,9 @@ SDL_Surface* canvas = nullptr;  // the frame scaled, in 32-bit colour
 const SoftScreen* frame = nullptr;  // the frame handed to DisplayOpen
 Window x_window = None;  // the window's X11 id, when it is on an X server
 int scale = 1;
+// Where the scaled frame begins in the window.
+int left = 0;
+int top = 0;
 
 // What the window shows, to skip redrawing an unchanged frame while the
 // program polls for a key.
@@ -43,6 +51,8 @@ bool shown_valid = false;
 uint8_t shown_pixels[kFrameHeight][kFrameWidth];
 uint8_t shown_registers[256][3];
 SDL_Surface* shown_surface = nullptr;  // the window surface they went to
+int shown_width = 0;                   // and its size
+int shown_height = 0;
 
 bool IsDesktopDriver(const char* driver) {
   return driver != nullptr &&
@@ -105,9 +115,42 @@ SDL_Rect PaintRows(const SoftScreen& screen, const Uint32 colour[256], int first
     }
   }
   SDL_Rect rows = {0, first * scale, kFrameWidth * scale, (end - first) * scale};
-  SDL_Rect copied = rows;
+  SDL_Rect placed = {left, top + first * scale, rows.w, rows.h};
+  SDL_Rect copied = placed;
   SDL_BlitSurface(canvas, &rows, target, &copied);
-  return rows;
+  return placed;
+}
+
+// The canvas for the frame at factor, in place of the one before.
+bool MakeCanvas(int factor) {
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth * factor,
+                                                     kFrameHeight * factor, 32,
+                                                     SDL_PIXELFORMAT_RGB888);
+  if (made == nullptr) return false;
+  SDL_FreeSurface(canvas);
+  canvas = made;
+  scale = factor;
+  return true;
+}
+
+// The factor and place of the frame in a window surface of this size; a
+// canvas that cannot be made for a new factor keeps the old one.
+void FitToWindow(int width, int height) {
+  const int factor = SdlFitFactor(width, height);
+  if (factor != scale) MakeCanvas(factor);
+  left = SdlFrameOffset(width, kFrameWidth * scale);
+  top = SdlFrameOffset(height, kFrameHeight * scale);
+}
+
+// The demo's icon, so that the window is found by it on the desktop's
+// task bar; a window without it is no failure.
+void SetWindowIcon() {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSide, kWindowIconSide, 32,
+      kWindowIconSide * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 // The window's X11 id, and the X events that SDL passes on untranslated,
@@ -135,6 +178,17 @@ int SdlScaleForDesktop(int width, int height) {
   return factor < 1 ? 1 : factor;
 }
 
+int SdlFitFactor(int width, int height) {
+  const int across = width / kFrameWidth;
+  const int down = height / kFrameHeight;
+  const int factor = across < down ? across : down;
+  return factor < 1 ? 1 : factor;
+}
+
+int SdlFrameOffset(int window_side, int frame_side) {
+  return window_side > frame_side ? (window_side - frame_side) / 2 : 0;
+}
+
 uint8_t SdlEightBitLevel(uint8_t six_bit) {
   const unsigned v = six_bit & 63u;
   return static_cast<uint8_t>((v << 2) | (v >> 4));
@@ -155,10 +209,30 @@ static int PassOverVanishedWindow(Display* display, XErrorEvent* error) {
   std::exit(1);
 }
 
+// Why no window can be shown, as one line on standard error: the terminal
+// is where the user looks when no window comes.
+static void SayWhy(const char* what, const char* detail) {
+  std::fprintf(stderr, "pixtak: %s%s\n", what, detail);
+}
+
+static const char* DesktopName() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == '\0') name = std::getenv("WAYLAND_DISPLAY");
+  return name != nullptr ? name : "";
+}
+
+static const char* DesktopDrivers() {
+  if (!HasEnvironment("DISPLAY")) return "wayland";
+  return HasEnvironment("WAYLAND_DISPLAY") ? "x11,wayland" : "x11";
+}
+
 int DisplayAvailable(void) {
   if (video_ready) return 1;
   // Without a desktop to talk to, SDL would try console drivers instead.
-  if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) return 0;
+  if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
+    SayWhy("no display: neither DISPLAY nor WAYLAND_DISPLAY is set", "");
+    return 0;
+  }
   // Ctrl+C in the terminal should end the program as usual, not wait for
   // the next key read.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -167,10 +241,20 @@ int DisplayAvailable(void) {
   // first.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SkipMissingSessionBus();
+  // Only the desktops the environment names are tried (unless the user
+  // chose a driver): left to itself SDL would go on to a driver that shows
+  // nothing, and its failure would say nothing of the display.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DesktopDrivers(), SDL_HINT_DEFAULT);
   // Set before SDL starts, so that SDL's own handler passes errors on to it.
   XSetErrorHandler(PassOverVanishedWindow);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-  if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = std::string("cannot open display ") + DesktopName() + ": ";
+    SayWhy(why.c_str(), SDL_GetError());
+    return 0;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsDesktopDriver(driver)) {
+    SayWhy("no window on SDL's video driver ", driver != nullptr ? driver : "(none)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
   }
@@ -184,15 +268,20 @@ int DisplayOpen(const SoftScreen& screen) {
   if (!DisplayAvailable()) return 0;
   scale = ScaleForCurrentDesktop();
   window = SDL_CreateWindow("PIXTAK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_SHOWN);
-  if (window == nullptr) return 0;
-  canvas = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth * scale, kFrameHeight * scale, 32,
-                                          SDL_PIXELFORMAT_RGB888);
-  if (canvas == nullptr) {
+                            kFrameWidth * scale, kFrameHeight * scale,
+                            SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    SayWhy("cannot open the window: ", SDL_GetError());
+    return 0;
+  }
+  SDL_SetWindowMinimumSize(window, kFrameWidth, kFrameHeight);
+  if (!MakeCanvas(scale)) {
+    SayWhy("cannot open the window: ", SDL_GetError());
     SDL_DestroyWindow(window);
     window = nullptr;
     return 0;
   }
+  SetWindowIcon();
   WatchForDestruction();
   SDL_StartTextInput();
   shown_valid = false;
@@ -227,9 +316,12 @@ void DisplayPresent(void) {
   const SoftScreen& screen = *frame;
   Uint32 colour[256];
   MapColours(screen, colour);
-  const bool whole = !shown_valid || target != shown_surface ||
+  const bool whole = !shown_valid || target != shown_surface || target->w != shown_width ||
+                     target->h != shown_height ||
                      std::memcmp(shown_registers, screen.registers, sizeof shown_registers) != 0;
   if (whole) {
+    FitToWindow(target->w, target->h);
+    SDL_FillRect(target, nullptr, colour[screen.fill_colour]);
     PaintRows(screen, colour, 0, kFrameHeight, target);
     SDL_UpdateWindowSurface(window);
   } else {
@@ -250,6 +342,8 @@ void DisplayPresent(void) {
   std::memcpy(shown_pixels, screen.pixels, sizeof shown_pixels);
   std::memcpy(shown_registers, screen.registers, sizeof shown_registers);
   shown_surface = target;
+  shown_width = target->w;
+  shown_height = target->h;
   shown_valid = true;
 }
 

@@ -1,10 +1,12 @@
 // The adapter side of the software kit: detection, the modes and the colour
 // registers. The kit models one adapter with 1024 KB of video memory that
-// is present whenever the display can be opened.
+// is present whenever the display can be opened, or always once the screen
+// is to be shown nowhere (platform/unseen_screen.h).
 #include "platform/common/drawing_rules.h"
 #include "platform/display.h"
 #include "platform/graphics_kit.h"
 #include "platform/soft_screen.h"
+#include "platform/unseen_screen.h"
 
 #include <cstring>
 
@@ -15,17 +17,27 @@ enum { kModelledMemoryKB = 1024 };
 // Plain data, zero at start: the frame of a screen never drawn on is black.
 SoftScreen g_screen;
 
+// Nonzero once the frame is to be drawn without a display.
+int g_unseen;
+
+int Present(void) { return g_unseen || DisplayAvailable(); }
+
 }  // namespace
 
 SoftScreen* SoftScreenState(void) { return &g_screen; }
 
-int DetectAdapter(void) { return DisplayAvailable() ? 1 : 0; }
+int UnseenScreenOffered(void) { return 1; }
 
-int VideoMemoryKB(void) { return DisplayAvailable() ? kModelledMemoryKB : 0; }
+void UseUnseenScreen(int use) { g_unseen = use; }
+
+int DetectAdapter(void) { return Present() ? 1 : 0; }
+
+int VideoMemoryKB(void) { return Present() ? kModelledMemoryKB : 0; }
 
 int SetMode640x480(void) {
-  if (!DisplayOpen(g_screen)) return 0;
+  if (!g_unseen && !DisplayOpen(g_screen)) return 0;
   memset(g_screen.pixels, 0, sizeof g_screen.pixels);
+  g_screen.fill_colour = 0;
   g_screen.graphics_mode = 1;
   return 1;
 }

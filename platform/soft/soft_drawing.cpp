@@ -97,6 +97,7 @@ void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
 
 void FillDisplay(uint8_t colour) {
   memset(SoftScreenState()->pixels, colour, sizeof SoftScreenState()->pixels);
+  SoftScreenState()->fill_colour = colour;
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {

@@ -1,7 +1,9 @@
 #!/bin/sh
-# The Debian package: builds the Linux tools and the DOS programs, packs them
-# with CPack, checks the package with lintian (no error allowed), and runs
-# the tools of the unpacked package.
+# The Debian packages: builds the Linux tools with the platform's hardening
+# flags and the DOS programs, packs them with CPack (menvox-tools for the
+# machine, menvox-tools-dos for all), checks both with lintian (no error,
+# no warning, no hardening note), and runs the tools of the unpacked
+# packages.
 set -e
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -9,15 +11,31 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S platform/dos -B build-package-dos
 cmake --build build-package-dos -j "$jobs"
 
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The flags Debian builds its packages with; CMake reads CFLAGS, CXXFLAGS
+# and LDFLAGS when a build folder is made, and the preprocessor's go with
+# the compiler's.
+rm -rf build-package
+CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMENVOX_DOS_BUILD_DIR="$PWD/build-package-dos"
 cmake --build build-package -j "$jobs" --target pixtak iconlib datconv
-rm -f build-package/*.deb
 (cd build-package && cpack -G DEB)
 package=$(ls build-package/menvox-tools_*.deb)
+dos_package=$(ls build-package/menvox-tools-dos_*_all.deb)
 
-# lintian warns about running as root, which CI does; its findings count.
-lintian --fail-on error "$package"
+# lintian warns about running as root, which CI does: that one is passed
+# over; every other finding of warning level counts, and so does any note
+# on hardening.
+for deb in "$package" "$dos_package"; do
+  lintian --fail-on error,warning --suppress-tags running-as-root --info "$deb" \
+    | tee build-package/lintian.txt
+  if grep -q hardening build-package/lintian.txt; then
+    echo "FAIL: lintian notes missing hardening in $deb"
+    exit 1
+  fi
+done
 
 # Every library the programs link is declared (found by dpkg-shlibdeps).
 depends=$(dpkg-deb -f "$package" Depends)
@@ -32,4 +50,6 @@ done
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
-MENVOX_EXPECT_DOS=1 sh tests/install/installed_tools_test.sh . --tree "$unpacked/usr"
+dpkg-deb -x "$dos_package" "$unpacked"
+MENVOX_EXPECT_DOS=1 MENVOX_EXPECT_PACKAGE=1 \
+  sh tests/install/installed_tools_test.sh . --tree "$unpacked/usr"

@@ -5,13 +5,16 @@
 // exit code compared with what the run must leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/window_icon.h"
 #include "tests/e2e/icon_fixture.h"
 #include "tests/e2e/x_session.h"
 
@@ -60,10 +63,11 @@ class DesktopRun : public ::testing::Test {
   std::string dir_;
 };
 
-// The frame of 640x480 pixels scaled by a whole factor, as the window must
-// show it; where it differs, how many pixels and the first of them.
+// The frame (of 640x480 pixels, or a whole window's picture) scaled by a
+// whole factor, as the window must show it; where it differs, how many
+// pixels and the first of them.
 ::testing::AssertionResult ShowsFrame(const Picture& window, const Picture& frame, int scale) {
-  if (window.width != 640 * scale || window.height != 480 * scale) {
+  if (window.width != frame.width * scale || window.height != frame.height * scale) {
     return ::testing::AssertionFailure()
            << "window " << window.width << "x" << window.height << ", expected scale " << scale;
   }
@@ -232,37 +236,104 @@ std::vector<Scenario> Scenarios() {
   };
 }
 
+// On the same icons, --yes appends exactly the records of the software
+// kit's run answered Y at every question, which the test above holds to
+// the window's; its exit code is that run's, and one line per image.
+TEST_P(PixtakWindow, YesAppendsTheRecordsOfTheRunAnsweredYEverywhere) {
+  const Scenario& scenario = GetParam();
+  std::vector<uint8_t> icon = WriteIcon(scenario.images);
+  icon.resize(icon.size() - scenario.cut_bytes);
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), icon));
+  for (const std::string& sub : {Path("reference"), Path("frames"), Path("yes")}) {
+    ASSERT_TRUE(std::filesystem::create_directory(sub)) << sub;
+  }
+  // A Y for every image, and a key for the wait after a failure.
+  std::vector<Key> answers(scenario.images.size(), kUpperY);
+  answers.push_back(kEscape);
+  const RunResult reference =
+      RunProgram({REFERENCE_BINARY, Path("frames"), AnswerScript(answers), Path("icon.ico")}, {},
+                 Path("reference"), kWaitSeconds);
+  ASSERT_TRUE(reference.finished);
+  const RunResult yes = RunProgram({PIXTAK_BINARY, "--yes", Path("icon.ico")},
+                                   {"DISPLAY", "WAYLAND_DISPLAY", kLeakChecks}, Path("yes"),
+                                   kWaitSeconds);
+  ASSERT_TRUE(yes.finished);
+  EXPECT_EQ(yes.exit_code, reference.exit_code);
+  const std::vector<uint8_t> library = ReadFileBytes(Path("yes/iconlib.xx"));
+  EXPECT_EQ(library, ReadFileBytes(Path("reference/iconlib.xx")));
+  EXPECT_FALSE(library.empty());
+  const size_t records = library.size() / kRecordBytes;
+  EXPECT_EQ(std::count(yes.output.begin(), yes.output.end(), '\n'),
+            static_cast<long>(records + (reference.exit_code == 0 ? 0 : 1)))
+      << yes.output;
+  if (reference.exit_code != 0) {
+    EXPECT_NE(yes.output.find(reference.output + "\n"), std::string::npos) << yes.output;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Icons, PixtakWindow, ::testing::ValuesIn(Scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            return std::string(info.param.name);
                          });
 
 // Without a desktop to show the window on, pixtak finds no adapter: exit
-// code 1, nothing written, no library.
+// code 1, nothing on standard output, no library, and one line on standard
+// error that says why.
 TEST_F(DesktopRun, WithoutADesktopPixtakEndsWithExitCode1AndNoOutput) {
   struct Case {
     const char* what;
     bool server;  // a virtual X server runs and DISPLAY names it
     EnvChanges env;
+    const char* why;  // how standard error begins; one line in all
   };
   ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), WriteIcon({FaceImage()})));
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(1024, 768));
   for (const Case& c : {
-           Case{"neither DISPLAY nor WAYLAND_DISPLAY", false, {"DISPLAY", "WAYLAND_DISPLAY"}},
-           Case{"DISPLAY names no server", false, {"DISPLAY=:65000", "WAYLAND_DISPLAY"}},
-           Case{"SDL told to use no desktop driver", true, {"SDL_VIDEODRIVER=dummy"}},
+           Case{"neither DISPLAY nor WAYLAND_DISPLAY", false, {"DISPLAY", "WAYLAND_DISPLAY"},
+                "pixtak: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+           Case{"DISPLAY names no server", false, {"DISPLAY=:65000", "WAYLAND_DISPLAY"},
+                "pixtak: cannot open display :65000: "},
+           Case{"SDL told to use no desktop driver", true, {"SDL_VIDEODRIVER=dummy"},
+                "pixtak: no window on SDL's video driver dummy\n"},
        }) {
     SCOPED_TRACE(c.what);
     EnvChanges env = c.env;
     env.push_back(kLeakChecks);
     if (c.server) env.insert(env.begin(), "DISPLAY=" + display.name());
-    const RunResult run = RunProgram({PIXTAK_BINARY, "icon.ico"}, env, dir_, kWaitSeconds);
+    const RunResult run = RunProgram({"sh", "-c", "exec \"$0\" icon.ico 2>errors", PIXTAK_BINARY},
+                                     env, dir_, kWaitSeconds);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(ReadFileBytes(Path("iconlib.xx")).empty());
+    const std::vector<uint8_t> bytes = ReadFileBytes(Path("errors"));
+    const std::string errors(bytes.begin(), bytes.end());
+    EXPECT_EQ(errors.rfind(c.why, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.back(), '\n');
   }
+}
+
+// On a terminal the failure's message ends with a line end, so that the
+// shell's prompt starts on a line of its own (the terminal turns it into
+// CR LF); into a file or a pipe it goes as ever, without one (the
+// scenarios above).
+TEST_F(DesktopRun, FailureMessageOnATerminalEndsItsLine) {
+  ASSERT_TRUE(OnPath("script")) << "script (util-linux) is missing";
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), {0, 0, 1, 0, 1, 0}));
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
+  RunningProgram pixtak;
+  const std::string command = std::string("exec '") + PIXTAK_BINARY + "' icon.ico";
+  ASSERT_TRUE(pixtak.Start({"script", "-qefc", command, "/dev/null"},
+                           {"DISPLAY=" + display.name(), kLeakChecks}, dir_, Path("terminal")));
+  const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(SendKeys(display.name(), window, {"Escape"}));
+  EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), 1);
+  const std::vector<uint8_t> output = ReadFileBytes(Path("terminal"));
+  EXPECT_EQ(std::string(output.begin(), output.end()), "Cannot read icon entry.\r\n");
 }
 
 // Every key the console translates, typed in one go: each gives exactly its
@@ -330,6 +401,109 @@ TEST_F(DesktopRun, WindowScalesByTheWholeFactorTheDesktopHasRoomFor) {
     ASSERT_TRUE(SendKeys(display.name(), window, {"q"}));
     EXPECT_EQ(probe.WaitForExit(kWaitSeconds), 0);
   }
+}
+
+// The frame centred at (left, top) in a window of width x height, each
+// pixel a square of scale, the rest in the colour of the frame's corner
+// (the background pixtak fills its screen with).
+Picture FramedIn(const Picture& frame, int width, int height, int scale, int left, int top) {
+  Picture framed;
+  framed.width = width;
+  framed.height = height;
+  const uint8_t* corner = &frame.rgb[0];
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int fx = (x - left) / scale, fy = (y - top) / scale;
+      const bool inside = x >= left && y >= top && fx < frame.width && fy < frame.height;
+      const uint8_t* rgb =
+          inside ? &frame.rgb[(static_cast<size_t>(fy) * frame.width + fx) * 3] : corner;
+      framed.rgb.insert(framed.rgb.end(), rgb, rgb + 3);
+    }
+  }
+  return framed;
+}
+
+// xprop's account of a property of the window; more arguments before the
+// property choose how it is shown.
+std::string WindowProperty(const std::string& display, const std::string& window,
+                           std::vector<std::string> argv) {
+  argv.insert(argv.begin(), {"xprop", "-id", window});
+  const RunResult run = RunProgram(argv, {"DISPLAY=" + display}, "", kWaitSeconds);
+  return run.exit_code == 0 ? run.output : "";
+}
+
+// The window can be resized down to the frame's own size, starts at the
+// factor the desktop has room for, shows the frame by the largest whole
+// factor that fits whatever size the user gives it, centred on the
+// background, and carries the demo's icon as its icon.
+TEST_F(DesktopRun, ResizedWindowKeepsWholeSquarePixelsCentredAndHasTheIcon) {
+  for (const char* tool : {"xprop", "xwininfo"}) {
+    ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup.sh";
+  }
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"), WriteIcon({FaceImage()})));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("frames")));
+  const RunResult reference = RunProgram({REFERENCE_BINARY, Path("frames"), "110", "icon.ico"},
+                                         {}, dir_, kWaitSeconds);
+  ASSERT_EQ(reference.exit_code, 0);
+  const std::vector<uint8_t> frame_file = ReadFileBytes(Path("frames/frame-0.ppm"));
+  Picture frame;
+  ASSERT_TRUE(ParsePpm(std::string(frame_file.begin(), frame_file.end()), &frame));
+
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(2000, 1600));
+  RunningProgram pixtak;
+  ASSERT_TRUE(pixtak.Start({PIXTAK_BINARY, "icon.ico"}, {"DISPLAY=" + display.name(), kLeakChecks},
+                           dir_, Path("output")));
+  const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
+  ASSERT_FALSE(window.empty());
+
+  const std::string hints = WindowProperty(display.name(), window, {"WM_NORMAL_HINTS"});
+  EXPECT_NE(hints.find("minimum size: 640 by 480"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("maximum size"), std::string::npos) << hints;
+
+  // _NET_WM_ICON: width, height, then one ARGB word per pixel.
+  std::string icon = WindowProperty(display.name(), window, {"-notype", "-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON"});
+  std::vector<unsigned long> words;
+  for (char& c : icon) {
+    if (c < '0' || c > '9') c = ' ';
+  }
+  std::istringstream numbers(icon);
+  for (unsigned long word; numbers >> word;) words.push_back(word);
+  ASSERT_EQ(words.size(), 2u + kWindowIconSide * kWindowIconSide);
+  EXPECT_EQ(words[0], static_cast<unsigned long>(kWindowIconSide));
+  EXPECT_EQ(words[1], static_cast<unsigned long>(kWindowIconSide));
+  int differing = 0;
+  for (int i = 0; i < kWindowIconSide * kWindowIconSide; ++i) {
+    const uint8_t* p = &kWindowIconRgba[i * 4];
+    const unsigned long argb = (static_cast<unsigned long>(p[3]) << 24) |
+                               (static_cast<unsigned long>(p[0]) << 16) |
+                               (static_cast<unsigned long>(p[1]) << 8) | p[2];
+    if (words[2 + i] != argb) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+
+  struct Case {
+    int width, height, scale, left, top;
+  };
+  Picture seen;
+  // The start: 3 on a desktop of 2000x1600 with a title bar's room.
+  EXPECT_TRUE(WindowComesToShow(display.name(), window, FramedIn(frame, 1920, 1440, 3, 0, 0),
+                                1, &seen));
+  for (const Case& c : {Case{1500, 1100, 2, 110, 70}, Case{1000, 900, 1, 180, 210},
+                        Case{1950, 1500, 3, 15, 30}, Case{1280, 960, 2, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_EQ(RunProgram({"xdotool", "windowsize", window, std::to_string(c.width),
+                          std::to_string(c.height)},
+                         {"DISPLAY=" + display.name()}, "", kWaitSeconds)
+                  .exit_code,
+              0);
+    EXPECT_TRUE(WindowComesToShow(display.name(), window,
+                                  FramedIn(frame, c.width, c.height, c.scale, c.left, c.top), 1,
+                                  &seen));
+  }
+  ASSERT_TRUE(SendKeys(display.name(), window, {"n"}));
+  EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), 0);
+  EXPECT_TRUE(ReadFileBytes(Path("iconlib.xx")).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #       checks a tree already there (the /usr of an unpacked package)
 # MENVOX_NO_PIXTAK=1: the build has no pixtak (no desktop window).
 # MENVOX_EXPECT_DOS=1: the DOS programs must be in the tree as well.
+# MENVOX_EXPECT_PACKAGE=1: the tree is of the unpacked Debian packages.
 set -u
 source_dir=$(cd "$1" && pwd)
 mode=$2
@@ -112,6 +113,33 @@ if [ "${MENVOX_NO_PIXTAK:-0}" != 1 ]; then
   run iconlib-remove 0 "$iconlib" remove 1
   [ "$(wc -c <ICONLIB.XX)" -eq 1028 ] && [ -f iconlib.bak ] || fail "iconlib remove"
   cd "$work" || exit 1
+  # Without a window: the sample icon listed, then taken from a pipe into a
+  # library named in upper case, as a copy off a FAT disk has it.
+  mkdir "$work/icons"
+  cd "$work/icons" || exit 1
+  run pixtak-list 0 env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak" --list \
+    "$source_dir/samples/icons/menvox.ico"
+  [ "$(grep -c '^Would be added\.$' "$work/pixtak-list.out")" -eq 2 ] ||
+    fail "pixtak --list did not list both images"
+  : >ICONLIB.XX
+  env -u DISPLAY -u WAYLAND_DISPLAY "$pixtak" --yes --best - \
+    <"$source_dir/samples/icons/menvox.ico" >"$work/pixtak-yes.out" 2>&1 ||
+    fail "pixtak --yes from a pipe: exit code $?"
+  grep -qx -- "-: entry 1 of 2: 32x32, 4 bits: added" "$work/pixtak-yes.out" ||
+    fail "pixtak --yes --best did not add the 32x32 image: $(cat "$work/pixtak-yes.out")"
+  [ "$(wc -c <ICONLIB.XX)" -eq 1028 ] || fail "pixtak --yes did not append to ICONLIB.XX"
+  [ -e iconlib.xx ] && fail "pixtak --yes made a second library"
+  run pixtak-bad-option 2 "$pixtak" --no-such-option menvox.ico
+  grep -q "^Usage: pixtak" "$work/pixtak-bad-option.out" || fail "pixtak printed no usage on a bad option"
+  cd "$work" || exit 1
+  [ -f "$prefix/share/bash-completion/completions/pixtak" ] || fail "no bash completion for pixtak"
+fi
+[ -f "$prefix/share/bash-completion/completions/datconv" ] || fail "no bash completion for datconv"
+cmp -s "$prefix/share/doc/menvox-tools/README.md" "$source_dir/README.md" ||
+  fail "the README is not in share/doc/menvox-tools"
+if [ -f "$source_dir/docs/measurements.md" ]; then
+  cmp -s "$prefix/share/doc/menvox-tools/measurements.md" "$source_dir/docs/measurements.md" ||
+    fail "the measurements page is not in share/doc/menvox-tools"
 fi
 
 cmp -s "$prefix/share/doc/menvox-tools/FONT-LICENSE" "$source_dir/platform/common/FONT-LICENSE" ||
@@ -123,6 +151,10 @@ if [ "${MENVOX_EXPECT_DOS:-0}" = 1 ]; then
     [ "$(head -c 2 "$dos/$exe" 2>/dev/null)" = MZ ] || fail "$exe is not a DOS program"
   done
   grep -q "NESTBACK" "$dos/READ.ME" 2>/dev/null || fail "no READ.ME beside the DOS programs"
+  if [ "${MENVOX_EXPECT_PACKAGE:-0}" = 1 ]; then
+    [ -f "$prefix/share/doc/menvox-tools-dos/copyright" ] ||
+      fail "the DOS package has no copyright file"
+  fi
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -26,6 +26,8 @@ long ftell(FILE* stream);
 int fflush(FILE* stream);
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int sprintf(char* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int snprintf(char* out, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 int fputs(const char* text, FILE* stream);
 int putchar(int c);
 int remove(const char* path);

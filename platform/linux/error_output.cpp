@@ -1,0 +1,5 @@
+#include "platform/error_output.h"
+
+#include <cstdio>
+
+void WriteError(const char* text) { fputs(text, stderr); }
