@@ -43,15 +43,16 @@ static int AnswerHelpRequest(int argc, char** argv) {
 // entry of the current directory has it, unless --library named it. Two
 // spellings are refused, so that neither is added to while the other is
 // the one the shell reads. 0 after the refusal on standard error.
-static char g_library[1024];
+// The library sits in the current directory, so its name is one entry's.
+static char g_library[256];
 
 static int ChooseLibrary(const RunOptions* options) {
   if (options->library != 0) {
     NameIconLibrary(options->library);
     return 1;
   }
-  char other[1024];
-  char line[2200];
+  char other[256];
+  char line[600];
   switch (ResolveNameAnyCase(kLibraryName, g_library, sizeof g_library, other, sizeof other)) {
     case NameSpelling::kFound:
       NameIconLibrary(g_library);
