@@ -11,9 +11,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S platform/dos -B build-package-dos
 cmake --build build-package-dos -j "$jobs"
 
-# The flags Debian builds its packages with; CMake reads CFLAGS, CXXFLAGS
-# and LDFLAGS when a build folder is made, and the preprocessor's go with
-# the compiler's.
+# The flags Debian builds its packages with, all of its hardening included
+# (immediate binding as well); CMake reads CFLAGS, CXXFLAGS and LDFLAGS when
+# a build folder is made, and the preprocessor's go with the compiler's.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 rm -rf build-package
 CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
@@ -25,12 +26,13 @@ cmake --build build-package -j "$jobs" --target pixtak iconlib datconv
 package=$(ls build-package/menvox-tools_*.deb)
 dos_package=$(ls build-package/menvox-tools-dos_*_all.deb)
 
-# lintian warns about running as root, which CI does: that one is passed
-# over; every other finding of warning level counts, and so does any note
-# on hardening.
+# Every finding of warning level fails, and so does any note on hardening
+# (the notes are shown with -I). lintian's own remark on running as root,
+# as CI does, is no finding.
 for deb in "$package" "$dos_package"; do
-  lintian --fail-on error,warning --suppress-tags running-as-root --info "$deb" \
-    | tee build-package/lintian.txt
+  lintian --fail-on error,warning -I "$deb" >build-package/lintian.txt 2>&1 ||
+    { cat build-package/lintian.txt; echo "FAIL: lintian on $deb"; exit 1; }
+  cat build-package/lintian.txt
   if grep -q hardening build-package/lintian.txt; then
     echo "FAIL: lintian notes missing hardening in $deb"
     exit 1
