@@ -95,3 +95,4 @@ fuzz pixtak_dos_rooms_fuzz corpus/pixtak   icon.dict     8192
 fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
 fuzz iconlib_fuzz          corpus/iconlib  iconlib.dict  41200
 fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
+fuzz png_whole_fuzz        png_corpus      icon.dict     8192

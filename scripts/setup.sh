@@ -8,7 +8,7 @@ apt-get install -y \
   g++ cmake make ninja-build binutils pkg-config \
   googletest libgtest-dev \
   clang libclang-rt-14-dev \
-  libsdl2-dev libpng-dev binutils-source xz-utils \
+  libsdl2-dev libpng-dev libdeflate-dev binutils-source xz-utils \
   xvfb xauth xdotool x11-apps imagemagick icoutils \
   dosbox python3 \
   bochs bochsbios vgabios \

@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "platform/png/png_chunks.h"
+#include "platform/png/png_whole_inflate.h"
 #include "zlib.h"
 
 namespace {
@@ -58,22 +59,6 @@ voidpf AllocateFromRoom(voidpf opaque, uInt items, uInt size) {
 }
 
 void FreeNothing(voidpf, voidpf) {}
-
-// CRC-32 of the chunks, four bits at a time: a 64-byte table instead of
-// zlib's kilobytes of them.
-uint32_t Crc32(const uint8_t* bytes, uint32_t count) {
-  static const uint32_t kNibble[16] = {
-      0x00000000u, 0x1DB71064u, 0x3B6E20C8u, 0x26D930ACu, 0x76DC4190u, 0x6B6B51F4u,
-      0x4DB26158u, 0x5005713Cu, 0xEDB88320u, 0xF00F9344u, 0xD6D6A3E8u, 0xCB61B38Cu,
-      0x9B64C2B0u, 0x86D3D2D4u, 0xA00AE278u, 0xBDBDF21Cu};
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint32_t i = 0; i < count; ++i) {
-    crc ^= bytes[i];
-    crc = (crc >> 4) ^ kNibble[crc & 15];
-    crc = (crc >> 4) ^ kNibble[crc & 15];
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
 
 int IsCritical(const uint8_t* type) { return (type[0] & 0x20) == 0; }
 
@@ -143,7 +128,7 @@ int FinishChunk(ChunkReader* reader, int* crc_sound) {
   reader->data_left = 0;
   uint32_t stored = ReadPngWord(reader->data + reader->at);
   reader->at += 4;
-  *crc_sound = Crc32(reader->data + reader->chunk_type_at, 4 + reader->chunk_length) == stored;
+  *crc_sound = PngCrc32(reader->data + reader->chunk_type_at, 4 + reader->chunk_length) == stored;
   return kPngOk;
 }
 
@@ -157,7 +142,7 @@ int FinishCriticalChunk(ChunkReader* reader) {
 
 int HeaderCrcSound(const uint8_t* data) {
   const uint8_t* chunk = data + kPngSignatureBytes;
-  return Crc32(chunk + 4, 4 + 13) == ReadPngWord(chunk + 8 + 13);
+  return PngCrc32(chunk + 4, 4 + 13) == ReadPngWord(chunk + 8 + 13);
 }
 
 // PLTE: required by a palette image, ignored by grey ones. In an RGB image
@@ -335,6 +320,29 @@ inline uint8_t Paeth(int left, int up, int up_left) {
   return static_cast<uint8_t>(nearest);
 }
 
+// Paeth over pixels of N bytes, with the left and up-left pixel kept in
+// locals: each byte then waits only on its own lane of the pixel before,
+// not on a store and load of the row, and the lanes of a pixel go
+// together.
+template <int N>
+void UnpaethPixels(uint8_t* row, const uint8_t* previous, uint32_t count) {
+  int left[N];
+  int up_left[N];
+  for (int c = 0; c < N; ++c) {
+    up_left[c] = previous[c];
+    left[c] = row[c] = static_cast<uint8_t>(row[c] + previous[c]);
+  }
+  for (uint32_t i = N; i < count; i += N) {
+    for (int c = 0; c < N; ++c) {
+      int up = previous[i + c];
+      uint8_t value = static_cast<uint8_t>(row[i + c] + Paeth(left[c], up, up_left[c]));
+      row[i + c] = value;
+      left[c] = value;
+      up_left[c] = up;
+    }
+  }
+}
+
 // Undoes the row's filter; row and previous hold count bytes, previous all
 // zero for the first row of a pass. 0 for a filter the format lacks. One
 // loop per filter, as this is where the time of large images goes.
@@ -357,6 +365,22 @@ int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
         row[i] = static_cast<uint8_t>(row[i] + ((row[i - pixel_bytes] + previous[i]) >> 1));
       return 1;
     case 4:
+      // Rows of whole pixels of 1, 3 or 4 bytes: grey, palette and low
+      // depths, RGB, RGBA and grey with alpha at 16 bits.
+      if (count % pixel_bytes == 0 && count >= pixel_bytes) {
+        if (pixel_bytes == 4) {
+          if (!UnpaethRgbaRow(row, previous, count)) UnpaethPixels<4>(row, previous, count);
+          return 1;
+        }
+        if (pixel_bytes == 3) {
+          UnpaethPixels<3>(row, previous, count);
+          return 1;
+        }
+        if (pixel_bytes == 1) {
+          UnpaethPixels<1>(row, previous, count);
+          return 1;
+        }
+      }
       for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
       for (uint32_t i = lead; i < count; ++i)
         row[i] = static_cast<uint8_t>(
@@ -437,27 +461,41 @@ int32_t PassCount(int32_t size, int start, int step) {
   return size > start ? (size - start + step - 1) / step : 0;
 }
 
+uint32_t PassRowBytes(const PngFormat* format, int32_t width) {
+  return (static_cast<uint32_t>(width) * static_cast<uint32_t>(format->bits) + 7) / 8;
+}
+
+// Unfilters one row of a pass (its filter byte first) over the one before
+// and converts it into its pixels of rgba.
+int TakeRow(const PngFormat* format, const Pass& pass, int32_t j, int32_t width, uint8_t* row,
+            const uint8_t* previous, uint8_t* rgba) {
+  uint32_t row_bytes = PassRowBytes(format, width);
+  uint32_t pixel_bytes = (static_cast<uint32_t>(format->bits) + 7) / 8;
+  if (!Unfilter(row[0], row + 1, previous + 1, row_bytes, pixel_bytes)) return kPngCorrupt;
+  uint8_t* out = rgba + ((pass.y0 + j * pass.dy) * format->width + pass.x0) * 4;
+  if (format->colour_type == kColourRgba && format->depth == 8 && pass.dx == 1) {
+    memcpy(out, row + 1, row_bytes);  // already what the caller wants
+    return kPngOk;
+  }
+  for (int32_t i = 0; i < width; ++i) ConvertPixel(format, row + 1, i, out + i * pass.dx * 4);
+  return kPngOk;
+}
+
 // Inflates, unfilters and converts the rows of one pass into rgba.
 int DecodePass(ImageStream* stream, const PngFormat* format, const Pass& pass, uint8_t* rows[2],
                uint8_t* rgba) {
   int32_t width = PassCount(format->width, pass.x0, pass.dx);
   int32_t height = PassCount(format->height, pass.y0, pass.dy);
   if (width == 0 || height == 0) return kPngOk;
-  uint32_t row_bytes = (static_cast<uint32_t>(width) * format->bits + 7) / 8;
-  uint32_t pixel_bytes = (static_cast<uint32_t>(format->bits) + 7) / 8;
+  uint32_t row_bytes = PassRowBytes(format, width);
   memset(rows[0], 0, row_bytes + 1);
   for (int32_t j = 0; j < height; ++j) {
     uint8_t* previous = rows[j & 1];
     uint8_t* row = rows[(j + 1) & 1];
     int result = InflateRow(stream, row, row_bytes + 1);
     if (result != kPngOk) return result;
-    if (!Unfilter(row[0], row + 1, previous + 1, row_bytes, pixel_bytes)) return kPngCorrupt;
-    uint8_t* out = rgba + ((pass.y0 + j * pass.dy) * format->width + pass.x0) * 4;
-    if (format->colour_type == kColourRgba && format->depth == 8 && pass.dx == 1) {
-      memcpy(out, row + 1, row_bytes);  // already what the caller wants
-      continue;
-    }
-    for (int32_t i = 0; i < width; ++i) ConvertPixel(format, row + 1, i, out + i * pass.dx * 4);
+    result = TakeRow(format, pass, j, width, row, previous, rgba);
+    if (result != kPngOk) return result;
   }
   return kPngOk;
 }
@@ -471,6 +509,101 @@ int DecodeImageData(ImageStream* stream, const PngFormat* format, uint8_t* rows[
     if (result != kPngOk) return result;
   }
   return FinishImageStream(stream, rows[0]);
+}
+
+// The whole-buffer way, where the target has one: all the image data
+// inflated in one call, then unfiltered in place. It is taken only where
+// it cannot differ from the stream read row by row: every IDAT chunk it
+// reads is whole with a sound CRC, the stream ends within them, gives
+// exactly the image's rows and passes its checksum, and it asks for no
+// preset dictionary and a window that either is the largest or holds the
+// whole image (so that no distance can reach past the window the stream
+// names, which zlib checks and the whole inflate does not). Anything else
+// is left to the row by row way, kWholeNotTaken, which then gives its own
+// result for the damage.
+enum { kWholeNotTaken = -1 };
+
+uint32_t RawImageBytes(const PngFormat* format) {
+  const Pass* passes = format->interlaced ? kAdam7 : kWholeImage;
+  int count = format->interlaced ? 7 : 1;
+  uint32_t bytes = 0;
+  for (int p = 0; p < count; ++p) {
+    int32_t width = PassCount(format->width, passes[p].x0, passes[p].dx);
+    int32_t height = PassCount(format->height, passes[p].y0, passes[p].dy);
+    if (width != 0) bytes += static_cast<uint32_t>(height) * (PassRowBytes(format, width) + 1);
+  }
+  return bytes;
+}
+
+// The IDAT chunks that follow one another from the reader's one on, whole
+// and sound: how many, and the bytes of image data they hold.
+void CountSoundImageChunks(ChunkReader reader, uint32_t* chunks, uint32_t* bytes) {
+  *chunks = 0;
+  *bytes = 0;
+  for (;;) {
+    int crc_sound = 0;
+    uint32_t length = reader.chunk_length;
+    if (FinishChunk(&reader, &crc_sound) != kPngOk || !crc_sound) return;
+    if (length > 0x7FFFFFFFu - *bytes) return;
+    *chunks += 1;
+    *bytes += length;
+    if (ReadChunkHeader(&reader) != kPngOk || !ChunkIs(&reader, "IDAT")) return;
+  }
+}
+
+int StreamHeaderFitsWhole(const uint8_t* stream, uint32_t bytes, uint32_t raw_bytes) {
+  if (bytes < 2) return 0;
+  uint32_t window_bits = (stream[0] >> 4) + 8u;
+  if (stream[1] & 0x20) return 0;  // a preset dictionary
+  return window_bits == 15 || (window_bits < 15 && raw_bytes <= (1u << window_bits));
+}
+
+int DecodeWhole(const ChunkReader* reader, const PngFormat* format, uint8_t* zero_row,
+                uint8_t* rgba) {
+  uint32_t chunks = 0;
+  uint32_t stream_bytes = 0;
+  CountSoundImageChunks(*reader, &chunks, &stream_bytes);
+  if (chunks == 0) return kWholeNotTaken;
+  uint32_t raw_bytes = RawImageBytes(format);
+  uint8_t* raw = nullptr;
+  uint8_t* gathered = nullptr;
+  if (!TakeWholeInflateRooms(raw_bytes, chunks > 1 ? stream_bytes : 0, &raw, &gathered))
+    return kWholeNotTaken;
+  const uint8_t* stream = reader->data + reader->at;
+  if (chunks > 1) {
+    ChunkReader walk = *reader;
+    uint32_t at = 0;
+    for (uint32_t c = 0; c < chunks; ++c) {
+      if (c > 0) ReadChunkHeader(&walk);
+      memcpy(gathered + at, walk.data + walk.at, walk.chunk_length);
+      at += walk.chunk_length;
+      int crc_sound = 0;
+      FinishChunk(&walk, &crc_sound);
+    }
+    stream = gathered;
+  }
+  if (!StreamHeaderFitsWhole(stream, stream_bytes, raw_bytes) ||
+      !InflateWholeStream(stream, stream_bytes, raw, raw_bytes))
+    return kWholeNotTaken;
+
+  const Pass* passes = format->interlaced ? kAdam7 : kWholeImage;
+  int count = format->interlaced ? 7 : 1;
+  uint8_t* row = raw;
+  for (int p = 0; p < count; ++p) {
+    int32_t width = PassCount(format->width, passes[p].x0, passes[p].dx);
+    int32_t height = PassCount(format->height, passes[p].y0, passes[p].dy);
+    if (width == 0 || height == 0) continue;
+    uint32_t row_bytes = PassRowBytes(format, width);
+    memset(zero_row, 0, row_bytes + 1);
+    const uint8_t* previous = zero_row;
+    for (int32_t j = 0; j < height; ++j) {
+      int result = TakeRow(format, passes[p], j, width, row, previous, rgba);
+      if (result != kPngOk) return result;
+      previous = row;
+      row += row_bytes + 1;
+    }
+  }
+  return kPngOk;
 }
 
 int DecodeWithWork(const uint8_t* data, int32_t length, const PngImageInfo* header,
@@ -501,6 +634,8 @@ int DecodeWithWork(const uint8_t* data, int32_t length, const PngImageInfo* head
   stream.reader.at = kPngSignatureBytes + kPngHeaderChunkBytes;
   int result = ReadChunksBeforeImage(&stream.reader, &format);
   if (result != kPngOk) return result;
+  result = DecodeWhole(&stream.reader, &format, rows[0], rgba);
+  if (result != kWholeNotTaken) return result;
 
   stream.zlib.zalloc = AllocateFromRoom;
   stream.zlib.zfree = FreeNothing;

@@ -5,8 +5,8 @@
 #
 # The chunk walk both decoders share.
 set(PNG_CHUNKS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp)
-# DecodePngImage over the system's PNG library (host), and its refusal for
-# a build without a decoder.
+# DecodePngImage over the system's PNG library (the host tests' oracle),
+# and its refusal for a build without a decoder.
 set(PNG_DECODE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_decode.cpp)
 set(PNG_REFUSE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_refuse.cpp)
 # The decoder over zlib's inflate, and DecodePngImage over it in the work
@@ -17,3 +17,10 @@ set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)
 # Palette images written through the system's PNG library (iconlib's
 # export on the host; the DOS build has none, platform/dos/png_export.cpp).
 set(PNG_EXPORT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_export_write.cpp)
+# What the inflate decoder takes from its target (png_whole_inflate.h):
+# under DOS no whole-buffer inflate; on Linux libdeflate's.
+set(PNG_WHOLE_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_none.cpp)
+set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.cpp)
+# DecodePngImage of the Linux build: the inflate decoder with libdeflate's
+# whole-buffer inflate, in a work room of its own.
+set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)

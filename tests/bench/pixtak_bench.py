@@ -7,14 +7,25 @@ The icons, one image each so that every figure is the turn of one image:
 32x32 at 4 and at 8 bits (the shell's own size), 256x256 at 32 bits with
 alpha, and two 256x256 PNG-compressed images: one drawn as icons are
 (about 10 KB), and one of the bitmap's pattern, which hardly compresses
-(180 KB), as the worst case of the decoding; and a 16x16 PNG-compressed
-image alone and with 1 MB behind it in its file, whose times must agree. pixtak_bench prints the median
-time per image of each, then the time per image of one round over all.
-A benchmark, not a test: the exit code is that of pixtak_bench.
+(180 KB), as the worst case of the decoding; a 16x16 PNG-compressed image
+alone and with 1 MB behind it in its file, whose times must agree; and,
+where ImageMagick is there, the six-size icon it writes by default (a
+256x256 PNG entry, then bitmaps of 128 to 16 pixels). pixtak_bench prints
+the median time per image of each, then the time per image of one round
+over all.
+
+    pixtak_bench.py --exe build/tests/bench/pixtak_bench --pillow 9
+
+runs pixtak_bench and the same turn scripted with Pillow (pillow_turn.py,
+under Debian's /usr/bin/python3 with python3-pil) alternately, nine times
+each, and prints per icon the median of each and how many times faster
+pixtak is. A benchmark, not a test: the exit code is that of the last run.
 """
 
 import argparse
 import os
+import re
+import statistics
 import shutil
 import subprocess
 import sys
@@ -69,6 +80,8 @@ def art_png_image(side):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="pixtak_bench")
+    parser.add_argument("--pillow", type=int, default=0, metavar="RUNS",
+                        help="alternate RUNS runs each with the Pillow turn")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="pixtak-bench-")
@@ -88,13 +101,50 @@ def main():
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(small_png + tail)
     icons += [(name, None) for name, _ in tails]
+    names = [n for n, _ in icons]
+    if shutil.which("convert"):
+        # A drawn disc on a transparent ground, as ImageMagick's default icon.
+        subprocess.run(["convert", "-size", "256x256", "radial-gradient:#3a6-none",
+                        "-define", "icon:auto-resize=256,128,64,48,32,16",
+                        "six-sizes.ico"], cwd=folder, check=True)
+        names.append("six-sizes.ico")
     try:
-        done = subprocess.run([os.path.abspath(args.exe)] + [n for n, _ in icons],
-                              cwd=folder)
+        if not args.pillow:
+            return subprocess.run([os.path.abspath(args.exe)] + names, cwd=folder).returncode
+        return alternate(args, folder, names)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    return done.returncode
 
+
+def figures_of(output):
+    """{file: us per image} from the lines pixtak_bench and pillow_turn print."""
+    found = {}
+    for line in output.splitlines():
+        match = re.match(r"(\S+) us_per_image ([0-9.]+)", line)
+        if match:
+            found[os.path.basename(match.group(1))] = float(match.group(2))
+    return found
+
+
+def alternate(args, folder, names):
+    commands = {"pixtak": [os.path.abspath(args.exe)] + names,
+                "pillow": ["/usr/bin/python3", os.path.join(HERE, "pillow_turn.py")] + names}
+    runs = {"pixtak": [], "pillow": []}
+    returncode = 0
+    for _ in range(args.pillow):
+        for kind, command in commands.items():
+            done = subprocess.run(command, cwd=folder, capture_output=True, text=True)
+            returncode = done.returncode
+            if returncode != 0:
+                sys.stderr.write(done.stderr)
+                return returncode
+            runs[kind].append(figures_of(done.stdout))
+    print("%-24s %12s %12s %8s" % ("icon", "pixtak us", "Pillow us", "ratio"))
+    for name in names + ["total"]:
+        ours = statistics.median(run[name] for run in runs["pixtak"])
+        theirs = statistics.median(run[name] for run in runs["pillow"])
+        print("%-24s %12.1f %12.1f %7.1fx" % (name, ours, theirs, theirs / ours))
+    return returncode
 
 if __name__ == "__main__":
     sys.exit(main())
