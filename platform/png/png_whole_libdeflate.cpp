@@ -7,6 +7,7 @@
 #include <libdeflate.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -46,26 +47,44 @@ bool TakeWholeInflateRooms(uint32_t raw_bytes, uint32_t gathered_bytes, uint8_t*
 }
 
 // Paeth over RGBA pixels, the four lanes of a pixel at once in one vector:
-// the distances and the choice as lane-wise selections.
-typedef int32_t PixelLanes __attribute__((vector_size(16)));
+// the distances and the choice as lane-wise selections. What does not
+// wait on the pixel to the left (up, up-left and their distance) is taken
+// apart from what does, which is the chain from one pixel to the next.
+// Eight 16-bit lanes, a whole vector register, of which the first four
+// hold the pixel: narrower vectors are taken apart lane by lane.
+typedef int16_t PixelLanes __attribute__((vector_size(16)));
+typedef uint8_t PixelBytes __attribute__((vector_size(8)));
+
+PixelLanes LoadPixel(const uint8_t* at) {
+  PixelBytes bytes = {0, 0, 0, 0, 0, 0, 0, 0};
+  memcpy(&bytes, at, 4);
+  return __builtin_convertvector(bytes, PixelLanes);
+}
+
+PixelLanes Magnitude(PixelLanes lanes) {
+  PixelLanes sign = lanes >> 15;
+  return (lanes ^ sign) - sign;
+}
 
 bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
-  PixelLanes left = {0, 0, 0, 0};
-  PixelLanes up_left = {0, 0, 0, 0};
+  PixelLanes left = {0, 0, 0, 0, 0, 0, 0, 0};
+  PixelLanes up_left = left;
   for (uint32_t i = 0; i + 4 <= count; i += 4) {
-    PixelLanes up = {previous[i], previous[i + 1], previous[i + 2], previous[i + 3]};
-    PixelLanes raw = {row[i], row[i + 1], row[i + 2], row[i + 3]};
-    PixelLanes to_left = up - up_left;
-    PixelLanes to_up = left - up_left;
-    PixelLanes to_up_left = to_left + to_up;
-    to_left = to_left < 0 ? -to_left : to_left;
-    to_up = to_up < 0 ? -to_up : to_up;
-    to_up_left = to_up_left < 0 ? -to_up_left : to_up_left;
-    PixelLanes nearer = to_up <= to_up_left ? up : up_left;
-    PixelLanes nearest = ((to_left <= to_up) & (to_left <= to_up_left)) ? left : nearer;
+    PixelLanes up = LoadPixel(previous + i);
+    PixelLanes raw = LoadPixel(row + i);
+    PixelLanes rise = up - up_left;
+    PixelLanes to_left = Magnitude(rise);
+    PixelLanes step = left - up_left;
+    PixelLanes to_up = Magnitude(step);
+    PixelLanes to_up_left = Magnitude(step + rise);
+    PixelLanes up_wins = to_up <= to_up_left;
+    PixelLanes nearer = (up & up_wins) | (up_left & ~up_wins);
+    PixelLanes left_wins = (to_left <= to_up) & (to_left <= to_up_left);
+    PixelLanes nearest = (left & left_wins) | (nearer & ~left_wins);
     left = (raw + nearest) & 0xFF;
     up_left = up;
-    for (int c = 0; c < 4; ++c) row[i + c] = static_cast<uint8_t>(left[c]);
+    PixelBytes bytes = __builtin_convertvector(left, PixelBytes);
+    memcpy(row + i, &bytes, 4);
   }
   return true;
 }
