@@ -55,6 +55,9 @@ bool TakeLargeRooms(ImageRooms* rooms) {
   const uint32_t most = kLargestPngDataRoom;
   rooms->png_bytes = at;
   rooms->png_room = static_cast<int32_t>(png < most ? png : most);
+  // The fixed pixel room is left unused: the platform's transfers into the
+  // block may pass through it.
+  GiveTransferRoom(reinterpret_cast<uint8_t*>(g_pixels), sizeof g_pixels);
   return true;
 }
 

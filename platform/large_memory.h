@@ -21,4 +21,12 @@ struct LargeMemory {
 // set; false when the platform has none. Called once.
 bool TakeLargeMemory(uint32_t heap_bytes, uint32_t least, uint32_t most, LargeMemory* block);
 
+// Hands the platform a room of the program's own data that the caller
+// leaves unused once it has the large block, for the platform's transfers
+// of data beyond its reach: under DOS the file reads and writes into the
+// block, which DOS cannot address, go through it piece by piece (each
+// piece a DOS call) instead of through 512 bytes of its own. Linux keeps
+// nothing. The room must stay unused from then on.
+void GiveTransferRoom(uint8_t* room, uint32_t bytes);
+
 #endif

@@ -17,7 +17,9 @@ const size_t kLargestTransfer = 0xFE00;
 const size_t kBounceBytes = 512;
 const unsigned kReadFunction = 0x3F00;
 
-unsigned char g_bounce[kBounceBytes];
+unsigned char g_own_bounce[kBounceBytes];
+unsigned char* g_bounce = g_own_bounce;
+size_t g_bounce_bytes = kBounceBytes;
 
 bool InSegment(const unsigned char* at, size_t count) {
   uintptr_t offset = reinterpret_cast<uintptr_t>(at);
@@ -53,7 +55,7 @@ long Transfer(unsigned function, int handle, void* data, size_t count) {
     size_t piece = count < kLargestTransfer ? count : kLargestTransfer;
     unsigned char* buffer = at;
     if (!InSegment(at, piece)) {
-      if (piece > kBounceBytes) piece = kBounceBytes;
+      if (piece > g_bounce_bytes) piece = g_bounce_bytes;
       buffer = g_bounce;
       if (function != kReadFunction) memcpy(buffer, at, piece);
     }
@@ -75,6 +77,13 @@ long Transfer(unsigned function, int handle, void* data, size_t count) {
 }
 
 }  // namespace
+
+void DosUseBounceRoom(unsigned char* room, size_t bytes) {
+  if (bytes > kLargestTransfer) bytes = kLargestTransfer;
+  if (bytes < kBounceBytes || !InSegment(room, bytes)) return;
+  g_bounce = room;
+  g_bounce_bytes = bytes;
+}
 
 int DosCreate(const char* path) { return PathCall(0x3C00, path, 0); }
 

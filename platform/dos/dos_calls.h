@@ -9,6 +9,12 @@
 enum DosAccess { kDosReadOnly = 0, kDosWriteOnly = 1, kDosReadWrite = 2 };
 enum DosSeekOrigin { kDosFromStart = 0, kDosFromCurrent = 1, kDosFromEnd = 2 };
 
+// The buffer in the program's segment that reads and writes of memory
+// beyond it pass through from now on, in place of the runtime's 512 bytes:
+// the fewer DOS calls, the faster. One that does not lie wholly in the
+// segment, or is smaller, is not taken.
+void DosUseBounceRoom(unsigned char* room, size_t bytes);
+
 // Each gives -1 on failure (carry set).
 // AH=3Ch: creates the file, or empties it when it exists; a handle.
 int DosCreate(const char* path);

@@ -4,6 +4,7 @@
 #include "platform/large_memory.h"
 
 #include "platform/dos/big_memory.h"
+#include "platform/dos/dos_calls.h"
 #include "platform/dos/flat_mode.h"
 #include "platform/dos/heap.h"
 
@@ -16,3 +17,5 @@ bool TakeLargeMemory(uint32_t heap_bytes, uint32_t least, uint32_t most, LargeMe
   block->bytes = big.bytes - heap_bytes;
   return true;
 }
+
+void GiveTransferRoom(uint8_t* room, uint32_t bytes) { DosUseBounceRoom(room, bytes); }

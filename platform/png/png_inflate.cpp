@@ -320,29 +320,6 @@ inline uint8_t Paeth(int left, int up, int up_left) {
   return static_cast<uint8_t>(nearest);
 }
 
-// Paeth over pixels of N bytes, with the left and up-left pixel kept in
-// locals: each byte then waits only on its own lane of the pixel before,
-// not on a store and load of the row, and the lanes of a pixel go
-// together.
-template <int N>
-void UnpaethPixels(uint8_t* row, const uint8_t* previous, uint32_t count) {
-  int left[N];
-  int up_left[N];
-  for (int c = 0; c < N; ++c) {
-    up_left[c] = previous[c];
-    left[c] = row[c] = static_cast<uint8_t>(row[c] + previous[c]);
-  }
-  for (uint32_t i = N; i < count; i += N) {
-    for (int c = 0; c < N; ++c) {
-      int up = previous[i + c];
-      uint8_t value = static_cast<uint8_t>(row[i + c] + Paeth(left[c], up, up_left[c]));
-      row[i + c] = value;
-      left[c] = value;
-      up_left[c] = up;
-    }
-  }
-}
-
 // Undoes the row's filter; row and previous hold count bytes, previous all
 // zero for the first row of a pass. 0 for a filter the format lacks. One
 // loop per filter, as this is where the time of large images goes.
@@ -365,22 +342,8 @@ int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
         row[i] = static_cast<uint8_t>(row[i] + ((row[i - pixel_bytes] + previous[i]) >> 1));
       return 1;
     case 4:
-      // Rows of whole pixels of 1, 3 or 4 bytes: grey, palette and low
-      // depths, RGB, RGBA and grey with alpha at 16 bits.
-      if (count % pixel_bytes == 0 && count >= pixel_bytes) {
-        if (pixel_bytes == 4) {
-          if (!UnpaethRgbaRow(row, previous, count)) UnpaethPixels<4>(row, previous, count);
-          return 1;
-        }
-        if (pixel_bytes == 3) {
-          UnpaethPixels<3>(row, previous, count);
-          return 1;
-        }
-        if (pixel_bytes == 1) {
-          UnpaethPixels<1>(row, previous, count);
-          return 1;
-        }
-      }
+      // RGBA at 8 bits the target may do faster (on Linux, a pixel at a time).
+      if (pixel_bytes == 4 && count % 4 == 0 && UnpaethRgbaRow(row, previous, count)) return 1;
       for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
       for (uint32_t i = lead; i < count; ++i)
         row[i] = static_cast<uint8_t>(
