@@ -132,6 +132,16 @@ int FinishChunk(ChunkReader* reader, int* crc_sound) {
   return kPngOk;
 }
 
+// As FinishChunk, without the CRC.
+int FinishChunkUnchecked(ChunkReader* reader) {
+  if (static_cast<uint32_t>(BytesLeft(reader)) < 4 ||
+      reader->data_left > static_cast<uint32_t>(BytesLeft(reader) - 4))
+    return kPngTruncated;
+  reader->at += static_cast<int32_t>(reader->data_left) + 4;
+  reader->data_left = 0;
+  return kPngOk;
+}
+
 // The end of a chunk that the image cannot do without.
 int FinishCriticalChunk(ChunkReader* reader) {
   int crc_sound = 0;
@@ -262,6 +272,16 @@ int InflateResult(int zlib_result) {
 // Inflates exactly count bytes into out: one filtered row.
 int InflateRow(ImageStream* stream, uint8_t* out, uint32_t count) {
   z_stream* zlib = &stream->zlib;
+  if (stream->ended) {
+    // The stream ended with the row before. The system's library takes
+    // the next piece of image data before it finds that out, so that data
+    // which stops on the way there is truncated, not corrupt.
+    if (zlib->avail_in == 0) {
+      int result = FeedStream(stream);
+      if (result != kPngOk) return result;
+    }
+    return kPngCorrupt;
+  }
   zlib->next_out = out;
   uint32_t missing = count;
   while (missing > 0) {
@@ -498,15 +518,15 @@ uint32_t RawImageBytes(const PngFormat* format) {
   return bytes;
 }
 
-// The IDAT chunks that follow one another from the reader's one on, whole
-// and sound: how many, and the bytes of image data they hold.
-void CountSoundImageChunks(ChunkReader reader, uint32_t* chunks, uint32_t* bytes) {
+// The IDAT chunks that follow one another from the reader's one on and are
+// whole: how many, and the bytes of image data they hold. Their CRCs are
+// looked at only once the target has shown it has a whole inflate.
+void CountWholeImageChunks(ChunkReader reader, uint32_t* chunks, uint32_t* bytes) {
   *chunks = 0;
   *bytes = 0;
   for (;;) {
-    int crc_sound = 0;
     uint32_t length = reader.chunk_length;
-    if (FinishChunk(&reader, &crc_sound) != kPngOk || !crc_sound) return;
+    if (FinishChunkUnchecked(&reader) != kPngOk) return;
     if (length > 0x7FFFFFFFu - *bytes) return;
     *chunks += 1;
     *bytes += length;
@@ -525,26 +545,31 @@ int DecodeWhole(const ChunkReader* reader, const PngFormat* format, uint8_t* zer
                 uint8_t* rgba) {
   uint32_t chunks = 0;
   uint32_t stream_bytes = 0;
-  CountSoundImageChunks(*reader, &chunks, &stream_bytes);
+  CountWholeImageChunks(*reader, &chunks, &stream_bytes);
   if (chunks == 0) return kWholeNotTaken;
   uint32_t raw_bytes = RawImageBytes(format);
   uint8_t* raw = nullptr;
   uint8_t* gathered = nullptr;
   if (!TakeWholeInflateRooms(raw_bytes, chunks > 1 ? stream_bytes : 0, &raw, &gathered))
     return kWholeNotTaken;
-  const uint8_t* stream = reader->data + reader->at;
-  if (chunks > 1) {
-    ChunkReader walk = *reader;
-    uint32_t at = 0;
-    for (uint32_t c = 0; c < chunks; ++c) {
-      if (c > 0) ReadChunkHeader(&walk);
-      memcpy(gathered + at, walk.data + walk.at, walk.chunk_length);
-      at += walk.chunk_length;
-      int crc_sound = 0;
-      FinishChunk(&walk, &crc_sound);
-    }
-    stream = gathered;
+  // The chunks up to the first with a damaged CRC, gathered into one piece
+  // where there are several.
+  ChunkReader walk = *reader;
+  uint32_t sound = 0;
+  stream_bytes = 0;
+  for (uint32_t c = 0; c < chunks; ++c) {
+    if (c > 0) ReadChunkHeader(&walk);
+    const uint8_t* piece = walk.data + walk.at;
+    uint32_t length = walk.chunk_length;
+    int crc_sound = 0;
+    FinishChunk(&walk, &crc_sound);
+    if (!crc_sound) break;
+    if (chunks > 1) memcpy(gathered + stream_bytes, piece, length);
+    stream_bytes += length;
+    sound += 1;
   }
+  if (sound == 0) return kWholeNotTaken;
+  const uint8_t* stream = chunks > 1 ? gathered : reader->data + reader->at;
   if (!StreamHeaderFitsWhole(stream, stream_bytes, raw_bytes) ||
       !InflateWholeStream(stream, stream_bytes, raw, raw_bytes))
     return kWholeNotTaken;

@@ -378,6 +378,24 @@ std::vector<DamageCase> Cases() {
   auto rgb = [] { return Rgb().Idat(RgbStream()).End().bytes(); };
   cases.push_back({"cut_in_last_idat_crc", cut(rgb, 12 + 2), kPngTruncated});
   cases.push_back({"cut_in_iend", cut(rgb, 5), kPngOk});
+  // A stream that ends with a row before the last is corrupt only once
+  // the next piece of image data has been looked for; data that stops on
+  // the way there is cut. One that ends inside a row is corrupt at once.
+  auto rows_short = [](size_t missing) {
+    return [=] {
+      Bytes rows = Rgb().Rows(5);
+      rows.resize(rows.size() - missing);
+      return Rgb().Idat(Deflate(rows)).End().bytes();
+    };
+  };
+  const size_t kRgbRowBytes = 1 + 13 * 3;
+  cases.push_back({"stream_ends_with_a_row_cut_in_idat_crc", cut(rows_short(kRgbRowBytes), 12 + 2),
+                   kPngTruncated});
+  cases.push_back({"stream_ends_with_a_row_cut_in_next_header",
+                   cut(rows_short(kRgbRowBytes), 12 - 3), kPngTruncated});
+  cases.push_back({"stream_ends_with_a_row_then_iend", rows_short(kRgbRowBytes), kPngCorrupt});
+  cases.push_back({"stream_ends_inside_a_row_cut_in_idat_crc", cut(rows_short(3), 12 + 2),
+                   kPngCorrupt});
   cases.push_back({"cut_in_chunk_before_idat", [] {
                      Bytes bytes = Rgb().Chunk("tEXt", Bytes(30, 'a')).bytes();
                      bytes.resize(bytes.size() - 10);
