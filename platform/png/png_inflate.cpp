@@ -14,7 +14,9 @@
 // - the image data is taken from the IDAT chunks in pieces of at most
 //   kIdatPieceBytes, each of which must be there whole, and inflated one
 //   row at a time; a stream that ends before the last row, or a next
-//   chunk that is not IDAT while rows are missing, is kPngCorrupt;
+//   chunk that is not IDAT while rows are missing, is kPngCorrupt, except
+//   that one which ended with a whole row first takes the next piece of
+//   image data, so that data which stops on the way is kPngTruncated;
 // - after the last row the stream is read on while it gives more data:
 //   damage met there (a wrong checksum) is not an error, but a stream
 //   that gives excess data must end within the IDAT chunks; the current
@@ -362,7 +364,8 @@ int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
         row[i] = static_cast<uint8_t>(row[i] + ((row[i - pixel_bytes] + previous[i]) >> 1));
       return 1;
     case 4:
-      // RGBA at 8 bits the target may do faster (on Linux, a pixel at a time).
+      // Rows of 4-byte pixels (RGBA at 8 bits, grey and alpha at 16) the
+      // target may do faster: on Linux a pixel at a time.
       if (pixel_bytes == 4 && count % 4 == 0 && UnpaethRgbaRow(row, previous, count)) return 1;
       for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
       for (uint32_t i = lead; i < count; ++i)
