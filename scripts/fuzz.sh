@@ -1,8 +1,14 @@
 #!/bin/sh
-# Fuzzes every target in turn:
+# Fuzzes every target:
 #
-#   sh scripts/fuzz.sh SECONDS WORKERS   each target SECONDS long on WORKERS
-#                                        processes (libFuzzer's -fork)
+#   sh scripts/fuzz.sh SECONDS WORKERS   each target in turn, SECONDS long on
+#                                        WORKERS processes (libFuzzer's -fork)
+#   sh scripts/fuzz.sh share CORES WORKER_SECONDS
+#                                        the targets side by side, CORES
+#                                        workers shared out among them, each
+#                                        target long enough for at least
+#                                        WORKER_SECONDS (workers x seconds)
+#   sh scripts/fuzz.sh build             only builds the targets
 #   sh scripts/fuzz.sh merge             minimises the seed corpora in
 #                                        tests/fuzz/corpus (-merge=1); the
 #                                        PNG seeds stay whole, as the DOS
@@ -16,28 +22,33 @@
 # replays with: build-fuzz/tests/fuzz/TARGET FILE. Each target ends with a
 # line of its figures: executions, executions per second, coverage.
 set -e
-usage="usage: fuzz.sh SECONDS WORKERS | fuzz.sh merge"
+usage="usage: fuzz.sh SECONDS WORKERS | fuzz.sh share CORES WORKER_SECONDS | fuzz.sh build | fuzz.sh merge"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seeds="$root/tests/fuzz"
 # A hang fails the run well before the default of 20 minutes.
 timeout=${MENVOX_FUZZ_TIMEOUT:-10}
 
-if [ "$1" = merge ]; then
-  mode=merge
+if [ "$1" = merge ] || [ "$1" = build ]; then
+  mode=$1
+elif [ "$1" = share ]; then
+  mode=share
+  cores=${2:?$usage}
+  worker_seconds=${3:?$usage}
 else
   mode=fuzz
   seconds=${1:?$usage}
   workers=${2:?$usage}
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 6 ] && jobs=6
+jobs=${MENVOX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ -n "${MENVOX_JOBS:-}" ] || [ "$jobs" -le 6 ] || jobs=6
 flags="-O1 -g -fsanitize=fuzzer-no-link"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= \
   -DMENVOX_FUZZ=ON -DMENVOX_SANITIZE=ON -DMENVOX_SDL=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
+[ "$mode" = build ] && exit 0
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -69,6 +80,17 @@ fuzz() {
     echo "$1: $(ls "$corpus" | wc -l) seeds kept in tests/fuzz/$2"
     return
   fi
+  if [ "$mode" = share ]; then
+    echo "$1 $2 $3 $4" >>"$work/targets"
+    return
+  fi
+  run_target "$1" "$2" "$3" "$4"
+}
+
+# run_target TARGET CORPUS DICTIONARY LONGEST_INPUT, SECONDS long on WORKERS
+run_target() {
+  target="$build/tests/fuzz/$1"
+  corpus="$seeds/$2"
   rm -rf "$work/$1"
   mkdir "$work/$1"
   cp "$corpus"/* "$work/$1"/
@@ -96,3 +118,36 @@ fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
 fuzz iconlib_fuzz          corpus/iconlib  iconlib.dict  41200
 fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
 fuzz png_whole_fuzz        png_corpus      icon.dict     8192
+
+[ "$mode" = share ] || exit 0
+
+# Side by side: the cores shared out evenly, a target on a core of its own
+# at least; with more targets than cores they run in waves.
+count=$(wc -l <"$work/targets")
+workers=$((cores / count))
+[ "$workers" -ge 1 ] || workers=1
+seconds=$(((worker_seconds + workers - 1) / workers))
+at_once=$((cores / workers))
+[ "$at_once" -ge 1 ] || at_once=1
+echo "fuzzing $count targets, $at_once at once on $workers workers each, $seconds s each"
+running=""
+failed=0
+# finish_oldest: waits for the first target still running and shows what
+# it printed.
+finish_oldest() {
+  set -- $running
+  pid=${1%%:*}
+  name=${1#*:}
+  shift
+  running="$*"
+  wait "$pid" || failed=1
+  cat "$work/$name.out"
+}
+while read -r name corpus dictionary longest; do
+  set -- $running
+  [ "$#" -lt "$at_once" ] || finish_oldest
+  (run_target "$name" "$corpus" "$dictionary" "$longest") >"$work/$name.out" 2>&1 &
+  running="$running $!:$name"
+done <"$work/targets"
+while [ -n "$(echo $running)" ]; do finish_oldest; done
+exit "$failed"

@@ -1,21 +1,14 @@
 #!/bin/sh
-# Builds the tools and runs every test: the normal build, the build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the further suites
-# in scripts/ci.d (DOS builds, fuzzing), each a script of its own.
+# Builds the tools and runs every test (scripts/run_steps.py): the normal
+# build, the build under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets and the DOS build, each built once, then their tests and
+# the further suites in scripts/ci.d (DOS builds in DOSBox and Bochs,
+# fuzzing, the package, the demo), side by side as far as the cores allow.
+#
+#   sh scripts/test.sh          everything
+#   sh scripts/test.sh quick    the normal tree and its tests, the DOS tree
+#                               and its checks without DOSBox, pixtak in
+#                               DOSBox on svga_s3, 10 s of each fuzz target
 set -e
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMENVOX_SANITIZE=ON
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-
-for step in scripts/ci.d/*.sh; do
-  [ -e "$step" ] || continue
-  echo "== $step"
-  sh "$step"
-done
+exec python3 scripts/run_steps.py "$@"

@@ -1,7 +1,19 @@
 #!/bin/sh
-# Fuzzes every target for a minute (scripts/fuzz.sh); a crash, sanitizer
-# report, broken check or hang fails the step.
+# Fuzzes every target side by side (scripts/fuzz.sh share), each for at
+# least 120 worker-seconds (MENVOX_FUZZ_SECONDS), 10 in the quick run; a
+# crash, sanitizer report, broken check or hang fails the step.
+# needs: fuzz
+# cores: 8
+# quick: yes
 set -e
-workers=$(nproc 2>/dev/null || echo 2)
-[ "$workers" -gt 4 ] && workers=4
-sh "$(dirname "$0")/../fuzz.sh" "${MENVOX_FUZZ_SECONDS:-60}" "$workers"
+cores=${MENVOX_CORES:-$(nproc 2>/dev/null || echo 2)}
+if [ -n "${MENVOX_QUICK:-}" ]; then
+  # Ten seconds of each target, all at once.
+  count=$(grep -c '^fuzz ' "$(dirname "$0")/../fuzz.sh")
+  workers=$((cores / count))
+  [ "$workers" -ge 1 ] || workers=1
+  default=$((10 * workers))
+else
+  default=120
+fi
+sh "$(dirname "$0")/../fuzz.sh" share "$cores" "${MENVOX_FUZZ_SECONDS:-$default}"

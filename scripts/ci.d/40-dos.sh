@@ -3,20 +3,26 @@
 # the runtime check, DATCONV against the Linux datconv on the same files,
 # NESTBACK across directories and drives, ICONLIB against the Linux
 # iconlib on the same libraries, the PNG decoder against its host
-# build. Closes with "N passed, N failed".
+# build. Closes with "N passed, N failed". The quick run checks only the
+# executables themselves, without DOSBox.
+# needs: host dos
+# cores: 1
+# quick: yes
 set -e
 cd "$(dirname "$0")/../.."
-jobs=$(nproc 2>/dev/null || echo 2)
+host=${MENVOX_HOST_BUILD:-build}
 
-cmake -S platform/dos -B build-dos
-cmake --build build-dos -j "$jobs"
+# Within scripts/test.sh the trees are built; alone, the step builds them.
+if [ -z "${MENVOX_TREES_BUILT:-}" ]; then
+  sh scripts/tree.sh dos
+  # The Linux programs that DATCONV.EXE, ICONLIB.EXE and PNGDEC.EXE are
+  # compared with.
+  sh scripts/tree.sh host datconv iconlib png_decode_host
+fi
 
-# The Linux programs that DATCONV.EXE, ICONLIB.EXE and PNGDEC.EXE are
-# compared with.
-cmake -S . -B build-dos-host -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-dos-host -j "$jobs" --target datconv iconlib png_decode_host
-
+only=
+[ -n "${MENVOX_QUICK:-}" ] && only=--build-only
 python3 tests/dos/run_dos_tests.py --exe-dir build-dos \
-  --host-datconv build-dos-host/datconv/datconv \
-  --host-png-decode build-dos-host/tests/dos/png_decode_host \
-  --host-iconlib build-dos-host/iconlib/iconlib
+  --host-datconv "$host/datconv/datconv" \
+  --host-png-decode "$host/tests/dos/png_decode_host" \
+  --host-iconlib "$host/iconlib/iconlib" $only

@@ -3,13 +3,16 @@
 # flags and the DOS programs, packs them with CPack (menvox-tools for the
 # machine, menvox-tools-dos for all), checks both with lintian (no error,
 # no warning, no hardening note), and runs the tools of the unpacked
-# packages.
+# packages. The Linux tools get a tree of their own, build-package, as
+# they are built with other flags than the host tree's; the DOS programs
+# come from the DOS tree.
+# needs: dos
+# cores: 4
 set -e
 cd "$(dirname "$0")/../.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${MENVOX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S platform/dos -B build-package-dos
-cmake --build build-package-dos -j "$jobs"
+[ -n "${MENVOX_TREES_BUILT:-}" ] || sh scripts/tree.sh dos
 
 # The flags Debian builds its packages with, all of its hardening included
 # (immediate binding as well); CMake reads CFLAGS, CXXFLAGS and LDFLAGS when
@@ -20,7 +23,7 @@ CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMENVOX_DOS_BUILD_DIR="$PWD/build-package-dos"
+  -DMENVOX_DOS_BUILD_DIR="$PWD/build-dos"
 cmake --build build-package -j "$jobs" --target pixtak iconlib datconv
 (cd build-package && cpack -G DEB)
 package=$(ls build-package/menvox-tools_*.deb)

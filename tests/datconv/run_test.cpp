@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/datconv/v3_samples.h"
 
@@ -188,6 +189,12 @@ class DatconvRun : public testing::Test {
     fs::remove(errors);
     return result;
   }
+  // A run in another directory than the current one, which is shared by
+  // every thread of the test.
+  static RunResult RunDatconvIn(const fs::path& where) {
+    std::string command = "cd '" + where.string() + "' && exec '" DATCONV_BINARY "'";
+    return Finish(popen(command.c_str(), "r"));
+  }
   static RunResult RunWithFaults() { return Run(DATCONV_FAULTS_BINARY); }
 
   // A run that may not write a single byte to a file: the disk is full as
@@ -209,9 +216,9 @@ class DatconvRun : public testing::Test {
     return bytes.str();
   }
 
-  static void WriteFixturePair() {
-    Write("MAIN.XX", FixtureMain());
-    Write("PROGRAMS.XX", FixturePrograms());
+  static void WriteFixturePair(const fs::path& where = ".") {
+    Write((where / "MAIN.XX").string(), FixtureMain());
+    Write((where / "PROGRAMS.XX").string(), FixturePrograms());
   }
 
   static Files FixturePair() {
@@ -227,9 +234,9 @@ class DatconvRun : public testing::Test {
 
   // Every entry of the directory: a file by its bytes, a directory as
   // "<dir>", a symbolic link as "-> target".
-  static Files Listing() {
+  static Files Listing(const fs::path& where = ".") {
     Files files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(where)) {
       std::string name = entry.path().filename().string();
       if (entry.is_symlink())
         files[name] = "-> " + fs::read_symlink(entry.path()).string();
@@ -676,20 +683,34 @@ TEST_F(DatconvRun, FailedRestoreSaysWhichFileHoldsWhichData) {
   EXPECT_EQ(Listing(), interrupted);
 }
 
-// The real datconv started with its output thrown away; its process id.
-pid_t StartQuietDatconv() {
+// The real datconv started in directory where with its output thrown away;
+// its process id. The child only calls what is safe after a fork in a
+// process of several threads: its environment is made beforehand.
+pid_t StartQuietDatconv(const fs::path& where) {
+  // In the sanitizer build, LeakSanitizer's check at exit runs in a task
+  // that shares the process's open files; killed at that moment, the run
+  // would leave that task holding the directory lock a little longer than
+  // the process lives. A killed run reports no leaks anyway.
+  std::vector<std::string> variables;
+  std::string options = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (strncmp(*variable, "ASAN_OPTIONS=", 13) == 0)
+      options = std::string(*variable) + ":detect_leaks=0";
+    else
+      variables.push_back(*variable);
+  }
+  variables.push_back(options);
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  std::string directory = where.string();
+  char* arguments[] = {const_cast<char*>(DATCONV_BINARY), nullptr};
   pid_t pid = fork();
   if (pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(127);
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, 1);
-    // In the sanitizer build, LeakSanitizer's check at exit runs in a task
-    // that shares the process's open files; killed at that moment, the run
-    // would leave that task holding the directory lock a little longer than
-    // the process lives. A killed run reports no leaks anyway.
-    std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-    options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
-    execl(DATCONV_BINARY, DATCONV_BINARY, static_cast<char*>(nullptr));
+    execve(DATCONV_BINARY, arguments, environment.data());
     _exit(127);
   }
   return pid;
@@ -704,59 +725,107 @@ std::string StageOf(const Files& left) {
   return left.count("MAIN.XX") == 0 ? "after 2" : "after 3";
 }
 
+// One kill and the run after it, as a batch saw them.
+struct Kill {
+  int number;
+  long at_us;
+  std::string stage;
+  Files after_next;
+  RunResult next;
+};
+
 // Kills of the real binary at random moments of its run, over and over:
-// each time one more run leaves the converted pair and nothing else.
+// each time one more run leaves the converted pair and nothing else. The
+// kills run in batches side by side, each in a directory of its own, its
+// moments drawn over the longest of its own runs timed under the same load.
 TEST_F(DatconvRun, KilledAtRandomMomentsTheNextRunLeavesTheConvertedPair) {
   using Clock = std::chrono::steady_clock;
-  long longest_us = 1;
-  for (int i = 0; i < 5; ++i) {
-    for (const auto& [name, bytes] : Listing()) fs::remove(name);
-    WriteFixturePair();
-    Clock::time_point start = Clock::now();
-    pid_t pid = StartQuietDatconv();
-    ASSERT_GT(pid, 0);
-    int status;
-    waitpid(pid, &status, 0);
-    long took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    longest_us = std::max(longest_us, took);
+  const int kKills = 200;
+  const int batches = static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<fs::path> folders;
+  for (int batch = 0; batch < batches; ++batch) {
+    folders.push_back(directory_ / ("batch-" + std::to_string(batch)));
+    fs::create_directory(folders.back());
   }
+  auto clear = [](const fs::path& folder) {
+    for (const auto& [name, bytes] : Listing(folder)) fs::remove(folder / name);
+  };
+  auto side_by_side = [&](auto work) {
+    std::vector<std::thread> threads;
+    for (int batch = 0; batch < batches; ++batch) threads.emplace_back(work, batch);
+    for (std::thread& thread : threads) thread.join();
+  };
+
+  std::vector<long> longest(batches, 1);
+  side_by_side([&](int batch) {
+    for (int i = 0; i < 5; ++i) {
+      clear(folders[batch]);
+      WriteFixturePair(folders[batch]);
+      Clock::time_point start = Clock::now();
+      pid_t pid = StartQuietDatconv(folders[batch]);
+      if (pid <= 0) return;
+      int status;
+      waitpid(pid, &status, 0);
+      long took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+      longest[batch] = std::max(longest[batch], took);
+    }
+  });
   unsigned seed = std::random_device()();
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<long> moment(0, longest_us + longest_us / 4);
+  std::vector<std::vector<Kill>> seen(batches);
+  side_by_side([&](int batch) {
+    std::mt19937 random(seed + batch);
+    std::uniform_int_distribution<long> moment(0, longest[batch] + longest[batch] / 4);
+    const fs::path& folder = folders[batch];
+    for (int number = batch; number < kKills; number += batches) {
+      clear(folder);
+      WriteFixturePair(folder);
+      Kill kill = {number, moment(random), "", {}, {-1, "", ""}};
+      pid_t pid = StartQuietDatconv(folder);
+      if (pid <= 0) return;
+      std::this_thread::sleep_for(std::chrono::microseconds(kill.at_us));
+      ::kill(pid, SIGKILL);
+      int status;
+      waitpid(pid, &status, 0);
+      kill.stage = StageOf(Listing(folder));
+      kill.next = RunDatconvIn(folder);
+      kill.after_next = Listing(folder);
+      seen[batch].push_back(kill);
+    }
+  });
+
   std::map<std::string, int> stages;
   const std::string endings[] = {kSuccess, kRestoredMain + kSuccess, kRestoredBoth + kSuccess};
-  for (int kill_number = 0; kill_number < 200; ++kill_number) {
-    for (const auto& [name, bytes] : Listing()) fs::remove(name);
-    WriteFixturePair();
-    long at_us = moment(random);
-    pid_t pid = StartQuietDatconv();
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(at_us));
-    kill(pid, SIGKILL);
-    int status;
-    waitpid(pid, &status, 0);
-    std::string stage = StageOf(Listing());
-    ++stages[stage];
-    RunResult next = RunDatconv();
-    std::string where = "kill " + std::to_string(kill_number) + " at " +
-                        std::to_string(at_us) + " us, " + stage + ", seed " +
-                        std::to_string(seed);
-    ASSERT_EQ(Listing(), ConvertedFixture()) << where;
-    if (stage == "done") {
-      EXPECT_EQ(next.exit_code, 1) << where;
-      EXPECT_EQ(next.output, kStart + kNotVersion3) << where;
-    } else {
-      EXPECT_EQ(next.exit_code, 0) << where;
-      EXPECT_NE(std::find(std::begin(endings), std::end(endings),
-                          next.output.substr(std::min(next.output.size(), kStart.size()))),
-                std::end(endings))
-          << where << ": " << next.output;
+  int checked = 0;
+  for (int batch = 0; batch < batches; ++batch) {
+    for (const Kill& kill : seen[batch]) {
+      ++checked;
+      ++stages[kill.stage];
+      std::string where = "kill " + std::to_string(kill.number) + " at " +
+                          std::to_string(kill.at_us) + " us, " + kill.stage +
+                          ", seed " + std::to_string(seed) + " + batch " +
+                          std::to_string(batch);
+      ASSERT_EQ(kill.after_next, ConvertedFixture()) << where;
+      const RunResult& next = kill.next;
+      if (kill.stage == "done") {
+        EXPECT_EQ(next.exit_code, 1) << where;
+        EXPECT_EQ(next.output, kStart + kNotVersion3) << where;
+      } else {
+        EXPECT_EQ(next.exit_code, 0) << where;
+        EXPECT_NE(std::find(std::begin(endings), std::end(endings),
+                            next.output.substr(std::min(next.output.size(), kStart.size()))),
+                  std::end(endings))
+            << where << ": " << next.output;
+      }
     }
   }
+  ASSERT_EQ(checked, kKills) << "a batch could not start datconv";
   std::string tally;
   for (const auto& [stage, count] : stages) tally += stage + ": " + std::to_string(count) + "; ";
   RecordProperty("stages", tally);
-  std::cout << "killed runs left " << tally << "(run of " << longest_us << " us)\n";
+  std::cout << "killed runs left " << tally << "(runs of up to "
+            << *std::max_element(longest.begin(), longest.end()) << " us, " << batches
+            << " batches)\n";
 }
 
 TEST_F(DatconvRun, MissingFilesAreReportedAndNothingChanges) {

@@ -23,7 +23,7 @@ or from the command line (prints each command's output and exit code):
 
 Headless by default (SDL_VIDEODRIVER=dummy). For runs that need a screen,
 pass headless=False and settings such as {"sdl": {"output": "surface"}};
-DISPLAY is taken from the environment.
+DISPLAY is taken from the environment unless display names one.
 """
 
 import argparse
@@ -79,7 +79,8 @@ class Step:
 class Session:
     """One DOSBox run: drives, batch lines, then start()."""
 
-    def __init__(self, settings=None, headless=True, timeout=120):
+    def __init__(self, settings=None, headless=True, timeout=120,
+                 display=None):
         self._work = tempfile.mkdtemp(prefix="dosbox-session-")
         self.control_folder = os.path.join(self._work, "control")
         os.mkdir(self.control_folder)
@@ -90,6 +91,7 @@ class Session:
         for section, values in (settings or {}).items():
             self._settings.setdefault(section, {}).update(values)
         self._headless = headless
+        self._display = display
         self._timeout = timeout
         self.log = ""
 
@@ -142,6 +144,8 @@ class Session:
         env = dict(os.environ)
         if self._headless:
             env["SDL_VIDEODRIVER"] = "dummy"
+        elif self._display:
+            env["DISPLAY"] = self._display
         env["HOME"] = self._work  # keeps DOSBox from the user's own files
         try:
             done = subprocess.run(

@@ -7,7 +7,11 @@ same code built for the host, and NESTBACK and DATCONV with little memory
 free.
 
     run_dos_tests.py --exe-dir build-dos --host-datconv PATH/datconv \
-        --host-png-decode PATH/png_decode_host --host-iconlib PATH/iconlib
+        --host-png-decode PATH/png_decode_host --host-iconlib PATH/iconlib \
+        [--build-only]
+
+--build-only runs only the checks of the executables themselves (their
+instructions), which need no DOSBox.
 
 Prints one line per case and closes with "N passed, N failed"; the exit
 code is 1 when any case failed.
@@ -803,9 +807,15 @@ def main():
     parser.add_argument("--host-datconv", required=True)
     parser.add_argument("--host-png-decode", required=True)
     parser.add_argument("--host-iconlib", required=True)
+    parser.add_argument("--build-only", action="store_true",
+                        help="only the checks of the executables themselves,"
+                        " without DOSBox")
     args = parser.parse_args()
     test_instruction_set(args.exe_dir)
     test_string_addressing(args.exe_dir)
+    if args.build_only:
+        print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
+        return 1 if RESULTS["failed"] else 0
     test_runtime(args.exe_dir)
     test_break_hold(args.exe_dir)
     test_datconv(args.exe_dir, os.path.abspath(args.host_datconv))

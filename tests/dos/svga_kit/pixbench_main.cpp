@@ -1,12 +1,15 @@
-// PIXBENCH FILE...: the speed of pixtak's turn of an image under DOS.
+// PIXBENCH [/T:TICKS] FILE...: the speed of pixtak's turn of an image
+// under DOS.
 //
 // Imports the named icon files again and again on the VESA screen, each
 // image the whole way (read, reduce, compose, capture, question screen,
 // and the fill of the screen for the first image of a file, as pixtak does
 // it), with every question answered 'n' at once by the console beside
 // this file, until at least ten seconds have passed on the BIOS tick
-// counter (0040:006Ch, 18.2 ticks a second). Then it returns to text mode
-// and reports the images, the ticks and the milliseconds per image.
+// counter (0040:006Ch, 18.2 ticks a second), or the TICKS of /T:TICKS
+// (1 to 65535), which runs that use its imports as a workload rather than
+// a measure take. Then it returns to text mode and reports the images,
+// the ticks and the milliseconds per image.
 #include "platform/graphics_kit.h"
 #include "pixtak/import_icon_file.h"
 
@@ -18,6 +21,19 @@ long PixbenchImagesShown(void);
 namespace {
 
 const uint32_t kMinimumTicks = 182;
+
+// The TICKS of an argument "/T..." that is "/T:TICKS", or 0 when it is
+// malformed or out of range.
+uint32_t TickBudget(const char* argument) {
+  if (argument[2] != ':' || argument[3] == '\0') return 0;
+  uint32_t ticks = 0;
+  for (const char* digit = argument + 3; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return 0;
+    ticks = ticks * 10 + (uint32_t)(*digit - '0');
+    if (ticks > 65535) return 0;
+  }
+  return ticks;
+}
 
 uint32_t BiosTicks(void) {
   uint32_t ticks;
@@ -41,8 +57,14 @@ uint32_t NextTick(void) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fputs("PIXBENCH FILE...\n", stdout);
+  uint32_t budget = kMinimumTicks;
+  int first = 1;
+  if (argc > 1 && argv[1][0] == '/' && (argv[1][1] == 'T' || argv[1][1] == 't')) {
+    budget = TickBudget(argv[1]);
+    first = 2;
+  }
+  if (argc <= first || budget == 0) {
+    fputs("PIXBENCH [/T:TICKS] FILE...\n", stdout);
     return 1;
   }
   if (!DetectAdapter() || VideoMemoryKB() < kMinimumVideoKB) {
@@ -54,8 +76,8 @@ int main(int argc, char** argv) {
   uint32_t elapsed = 0;
   long rounds = 0;
   int failed = 0;
-  while (!failed && elapsed < kMinimumTicks) {
-    for (int i = 1; i < argc && !failed; ++i) {
+  while (!failed && elapsed < budget) {
+    for (int i = first; i < argc && !failed; ++i) {
       if (ImportIconFile(argv[i]) != 0) failed = i;
     }
     ++rounds;

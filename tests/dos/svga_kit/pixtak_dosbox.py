@@ -4,7 +4,9 @@
 Every case runs once through the Linux build's reference tool
 (pixtak_reference: the same importer on the software kit, writing the frame
 at every key wait) and, on each DOSBox machine type of MACHINES, as
-PIXTAK.EXE in a DOSBox session of its own, shown on Xvfb. At each wait the
+PIXTAK.EXE in a DOSBox session of its own, shown on an Xvfb of that machine
+type's own, so that keys typed into one window cannot reach another. The
+machine types run side by side, --jobs at once (default: every core). At each wait the
 DOSBox window is captured until it equals the reference frame, then the
 case's answer is typed into it. Afterwards the exit codes, the standard
 output (CR LF taken as LF) and "iconlib.xx" must be the same on both sides.
@@ -28,13 +30,15 @@ reference tool on the same tmpfs filled the same way, the library byte for
 byte and as many whole records as the room takes.
 
     pixtak_dosbox.py --exe PIXTAK.EXE --adapter ADAPTER.EXE \
-        --reference pixtak_reference [--bench PIXBENCH.EXE]
+        --reference pixtak_reference [--bench PIXBENCH.EXE] \
+        [--machine TYPE]... [--jobs N]
 
 A mismatch keeps the frames that differ as PNG files and names their
 folder. Exit code 0 when every case agrees.
 """
 
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -246,7 +250,10 @@ CASES = [
 ]
 
 
-def run(command, **kwargs):
+def run(command, display=None, **kwargs):
+    """A command's standard output; display: the X display it works on."""
+    if display is not None:
+        kwargs["env"] = dict(os.environ, DISPLAY=display)
     return subprocess.run(command, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, **kwargs)
 
@@ -313,17 +320,18 @@ def start_xvfb(screen="800x600x24"):
     return server, ":" + number
 
 
-def find_window(deadline, session_done):
+def find_window(deadline, session_done, display):
     while time.time() < deadline and not session_done.is_set():
-        found = run(["xdotool", "search", "--name", "DOSBox"]).stdout.split()
+        found = run(["xdotool", "search", "--name", "DOSBox"],
+                    display).stdout.split()
         if found:
             return found[0].decode()
         time.sleep(0.2)
     return None
 
 
-def capture(window):
-    shot = run(["import", "-window", window, "-depth", "8", "rgb:-"])
+def capture(window, display):
+    shot = run(["import", "-window", window, "-depth", "8", "rgb:-"], display)
     return shot.stdout if shot.returncode == 0 else b""
 
 
@@ -339,7 +347,7 @@ def differing_pixels(a, b):
 
 
 def drive_case(index, window, references, keep, failures, session_done,
-               label, test=None, frames=None):
+               label, display, test=None, frames=None):
     """Answers every wait of one case once the window shows its reference
     frame; test and frames, when given, in place of CASES[index] and its
     reference."""
@@ -350,7 +358,7 @@ def drive_case(index, window, references, keep, failures, session_done,
         deadline = time.time() + WAIT_TIMEOUT
         shot = b""
         while time.time() < deadline and not session_done.is_set():
-            shot = capture(window)
+            shot = capture(window, display)
             if shot == expected:
                 break
             time.sleep(0.2)
@@ -366,10 +374,11 @@ def drive_case(index, window, references, keep, failures, session_done,
                 return
         # Answered even after a mismatch, so that the run goes on to its
         # end and its exit code, output and records are still compared.
-        run(["xdotool", "key", "--window", window, key])
+        run(["xdotool", "key", "--window", window, key], display)
 
 
-def run_case_in_dosbox(index, machine, folder, references, keep, failures):
+def run_case_in_dosbox(index, machine, folder, references, keep, failures,
+                       display):
     """One case in a DOSBox session of its own: (finished, step, session).
 
     A fresh session for every run keeps the cases independent: in one long
@@ -380,7 +389,8 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures):
                 "render": {"scaler": "none", "aspect": "false"},
                 "dosbox": {"machine": machine}}
     settings.update(CASES[index]["settings"])
-    session = dosbox.Session(settings=settings, headless=False, timeout=120)
+    session = dosbox.Session(settings=settings, headless=False, timeout=120,
+                             display=display)
     session.mount("D", folder)
     if CASES[index]["damage_library"]:
         damage_library(folder)
@@ -397,10 +407,10 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures):
 
     thread = threading.Thread(target=run_session)
     thread.start()
-    window = find_window(time.time() + 60, session_done)
+    window = find_window(time.time() + 60, session_done, display)
     if window is not None:
         drive_case(index, window, references, keep, failures, session_done,
-                   machine)
+                   machine, display)
     # The session ends DOSBox itself when its time is up.
     thread.join()
     if window is None:
@@ -441,7 +451,19 @@ def adapter_kind(adapter, machine, work):
 
 def run_on_machine(machine, exe, references, linux_library, work, keep):
     """Every case on one machine type, in one folder, so that iconlib.xx
-    grows across the cases as it does on Linux. Returns the failures."""
+    grows across the cases as it does on Linux, on an X server of its own.
+    Returns the failures."""
+    server, display = start_xvfb()
+    try:
+        return cases_on_machine(machine, exe, references, linux_library, work,
+                                keep, display)
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def cases_on_machine(machine, exe, references, linux_library, work, keep,
+                     display):
     failures = []
     folder = os.path.join(work, "dos-" + machine)
     os.mkdir(folder)
@@ -449,7 +471,7 @@ def run_on_machine(machine, exe, references, linux_library, work, keep):
     shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
     for index, test in enumerate(CASES):
         finished, step, session = run_case_in_dosbox(
-            index, machine, folder, references, keep, failures)
+            index, machine, folder, references, keep, failures, display)
         code, output, _ = references[index]
         name = "%s, %s" % (machine, test["name"])
         if not finished:
@@ -497,7 +519,8 @@ def extended_memory_given_back(bench, work):
     """The block of extended memory goes back to the XMS driver when the
     program ends, after a complete run and after a failed one alike: MEM
     reports as much free before as after. PIXBENCH imports with the same
-    rooms as PIXTAK and needs no keys, so it runs headless."""
+    rooms as PIXTAK and needs no keys, so it runs headless; one BIOS tick
+    of imports is a whole round of them, which is all the check needs."""
     folder = os.path.join(work, "xms")
     os.mkdir(folder)
     fixtures(folder)
@@ -505,8 +528,8 @@ def extended_memory_given_back(bench, work):
     session = dosbox.Session(timeout=120)
     session.mount("D", folder)
     steps = [session.run("MEM", cwd="D:\\"),
-             session.run("PIXBENCH BIG.ICO"), session.run("MEM"),
-             session.run("PIXBENCH CUT.ICO"), session.run("MEM")]
+             session.run("PIXBENCH /T:1 BIG.ICO"), session.run("MEM"),
+             session.run("PIXBENCH /T:1 CUT.ICO"), session.run("MEM")]
     finished = session.start()
     free = [EXTENDED_FREE.search(steps[i].output() or b"") for i in (0, 2, 4)]
     codes = (steps[1].exit_code(), steps[3].exit_code())
@@ -600,17 +623,21 @@ def run_on_full_disks(exe, tool, work, keep, machine="svga_s3"):
         return ["full disks: cannot mount a tmpfs: %r" % mounted.stderr]
     # A harness stopped by a signal still unmounts its tmpfs.
     earlier = signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    server, display = start_xvfb()
     try:
         for index, test in enumerate(DISK_CASES):
             failures.extend(run_disk_case(index, test, disk, tools, tool,
-                                          work, keep, machine))
+                                          work, keep, machine, display))
     finally:
+        server.terminate()
+        server.wait()
         subprocess.run(["umount", disk])
         signal.signal(signal.SIGTERM, earlier)
     return failures
 
 
-def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
+def run_disk_case(index, test, disk, tools, tool, work, keep, machine,
+                  display):
     name = "%s, %s" % (machine, test["name"])
     frames_folder = os.path.join(work, "disk-frames-%d" % index)
     os.mkdir(frames_folder)
@@ -640,7 +667,8 @@ def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
     settings = {"sdl": {"output": "surface", "windowresolution": "original"},
                 "render": {"scaler": "none", "aspect": "false"},
                 "dosbox": {"machine": machine}}
-    session = dosbox.Session(settings=settings, headless=False, timeout=120)
+    session = dosbox.Session(settings=settings, headless=False, timeout=120,
+                             display=display)
     session.mount("D", disk)
     session.mount("E", tools)
     step = session.run("E:\\PIXTAK E:\\" + DISK_ICON, cwd="D:\\")
@@ -653,10 +681,10 @@ def run_disk_case(index, test, disk, tools, tool, work, keep, machine):
 
     thread = threading.Thread(target=run_session)
     thread.start()
-    window = find_window(time.time() + 60, session_done)
+    window = find_window(time.time() + 60, session_done, display)
     if window is not None:
         drive_case(index, window, None, keep, failures, session_done,
-                   machine + "-disk", test=test, frames=frames)
+                   machine + "-disk", display, test=test, frames=frames)
     thread.join()
     if window is None or not (finished and finished[0]):
         failures.append("%s: no DOSBox window, or the session timed out"
@@ -688,6 +716,9 @@ def main():
                         " extended memory is given back")
     parser.add_argument("--full-disks-only", action="store_true",
                         help="only the cases of a host disk that fills up")
+    parser.add_argument("--jobs", type=int,
+                        default=len(os.sched_getaffinity(0)),
+                        help="DOSBox runs at once (default: every core)")
     args = parser.parse_args()
     machines = [(m, k) for m, k in MACHINES
                 if not args.full_disks_only
@@ -701,28 +732,34 @@ def main():
     references, linux_library = reference_runs(
         os.path.abspath(args.reference), work)
 
-    for machine, kind in machines:
+    def on_machine(machine, kind):
         found, line = adapter_kind(args.adapter, machine, work)
+        problems = []
         if found != kind:
-            failures.append("machine=%s: the kit finds adapter kind %s, not"
+            problems.append("machine=%s: the kit finds adapter kind %s, not"
                             " %d (ADAPTER said %r)"
                             % (machine, found, kind, line))
+        return problems + run_on_machine(machine, args.exe, references,
+                                         linux_library, work, keep)
 
-    server, display = start_xvfb()
-    os.environ["DISPLAY"] = display
-    try:
-        for machine, _ in machines:
-            failures.extend(run_on_machine(machine, args.exe, references,
-                                           linux_library, work, keep))
-        failures.extend(run_on_full_disks(args.exe,
-                                          os.path.abspath(args.reference),
-                                          work, keep))
-    finally:
-        server.terminate()
-        server.wait()
-    failures.extend(run_without_svga(args.exe, work))
-    if args.bench:
-        failures.extend(extended_memory_given_back(args.bench, work))
+    # The short headless runs start first; the failures are listed in the
+    # order of the machine types, then those, whichever job ends first. The
+    # full-disk cases run in this thread, which alone may set the handler
+    # that unmounts their tmpfs on a signal.
+    with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
+        headless = [pool.submit(run_without_svga, args.exe, work)]
+        if args.bench:
+            headless.append(pool.submit(extended_memory_given_back,
+                                        args.bench, work))
+        jobs = [pool.submit(on_machine, machine, kind)
+                for machine, kind in machines]
+        disks = run_on_full_disks(args.exe, os.path.abspath(args.reference),
+                                  work, keep)
+        for job in jobs:
+            failures.extend(job.result())
+        failures.extend(disks)
+        for job in headless:
+            failures.extend(job.result())
 
     for failure in failures:
         print("FAIL " + failure)

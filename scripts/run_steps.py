@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""The steps of scripts/test.sh, side by side as far as the cores allow.
+
+    run_steps.py [quick]
+
+The build trees come first, each built once (scripts/tree.sh); the ctest
+runs of the normal and the sanitizer tree and every script of
+scripts/ci.d follow as soon as what they need is there. A script of
+scripts/ci.d says what it needs in its header comment:
+
+    # needs: host dos        trees: host, sanitize, dos, fuzz
+    # after: ctest-host      other steps that must have passed first
+    # cores: 6               cores it keeps busy ("all": every core)
+    # quick: yes             also part of the quick run
+
+Steps start in the order of the table while their cores fit in half as
+many again as this process may run on (taskset counts): the steps do not
+keep their cores busy all the time, builds least of all. A step wider than
+what is free waits, unless nothing runs at all. Each step's output goes to a log file
+and is printed whole when the step ends, with its wall time. The first
+step that fails ends the run: the others are stopped, and the last line
+names the step. A passing run ends with a table of the steps and their
+seconds.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORES = len(os.sched_getaffinity(0))
+CAPACITY = CORES + CORES // 2
+HEADER = re.compile(r"^# (needs|after|cores|quick): *(.*?) *$")
+TREES = ("host", "sanitize", "dos", "fuzz")
+
+
+class Step:
+    def __init__(self, name, command, needs=(), cores=1, quick=False,
+                 build=False):
+        self.name = name
+        self.command = command
+        self.needs = list(needs)
+        self.cores = max(1, min(CORES, cores))
+        self.quick = quick
+        self.build = build
+        self.process = None
+        self.log = None
+        self.started = None
+        self.seconds = None
+
+
+def share(fraction):
+    return max(1, int(CORES * fraction + 0.5))
+
+
+def tree_steps():
+    """The four trees; the builds share the cores between them, each with
+    jobs enough to keep its share busy while the others link."""
+    return [
+        Step("tree-fuzz", ["sh", "scripts/tree.sh", "fuzz"],
+             cores=share(0.27), quick=True, build=True),
+        Step("tree-sanitize", ["sh", "scripts/tree.sh", "sanitize"],
+             cores=share(0.27), build=True),
+        Step("tree-host", ["sh", "scripts/tree.sh", "host"],
+             cores=share(0.27), quick=True, build=True),
+        Step("tree-dos", ["sh", "scripts/tree.sh", "dos"],
+             cores=share(0.2), quick=True, build=True),
+    ]
+
+
+def ctest_steps():
+    ctest = ["ctest", "--output-on-failure", "--test-dir"]
+    return [
+        # The installed-tools test of the host tree installs the DOS
+        # programs as well.
+        Step("ctest-host", ctest + ["build"], needs=["tree-host", "tree-dos"],
+             cores=share(0.27), quick=True),
+        Step("ctest-sanitize", ctest + ["build-sanitize"],
+             needs=["tree-sanitize"], cores=share(0.27)),
+    ]
+
+
+def script_steps():
+    steps = []
+    folder = os.path.join(ROOT, "scripts", "ci.d")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".sh"):
+            continue
+        fields = {}
+        with open(os.path.join(folder, name)) as handle:
+            for line in handle:
+                if not line.startswith("#"):
+                    break
+                found = HEADER.match(line)
+                if found:
+                    fields[found.group(1)] = found.group(2)
+        needs = ["tree-" + tree for tree in fields.get("needs", "").split()]
+        needs += fields.get("after", "").split()
+        cores = fields.get("cores", "1")
+        steps.append(Step(name[:-3], ["sh", "scripts/ci.d/" + name],
+                          needs=needs,
+                          cores=CORES if cores == "all" else int(cores),
+                          quick=fields.get("quick") == "yes"))
+    return steps
+
+
+def stop(steps):
+    """Ends the steps' process groups: politely, then for good."""
+    for step in steps:
+        try:
+            os.killpg(step.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    deadline = time.time() + 10
+    for step in steps:
+        try:
+            step.process.wait(max(0.1, deadline - time.time()))
+        except subprocess.TimeoutExpired:
+            pass
+        try:
+            os.killpg(step.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        step.process.wait()
+
+
+def show(step, verdict):
+    step.log.seek(0)
+    sys.stdout.write("== %s: %s, %.0f s\n" % (step.name, verdict,
+                                              step.seconds))
+    sys.stdout.flush()
+    sys.stdout.buffer.write(step.log.read())
+    sys.stdout.write("== %s: %s, %.0f s\n\n" % (step.name, verdict,
+                                                step.seconds))
+    sys.stdout.flush()
+
+
+def main(argv):
+    quick = argv[1:] == ["quick"]
+    if argv[1:] and not quick:
+        print("usage: test.sh [quick]", file=sys.stderr)
+        return 2
+    steps = tree_steps() + ctest_steps() + script_steps()
+    if quick:
+        steps = [step for step in steps if step.quick]
+    names = {step.name for step in steps}
+    for step in steps:
+        missing = [need for need in step.needs if need not in names]
+        if missing:
+            print("step %s needs %s, which is no step of this run"
+                  % (step.name, ", ".join(missing)), file=sys.stderr)
+            return 2
+
+    env = dict(os.environ)
+    env["MENVOX_TREES_BUILT"] = "1"
+    env.pop("MENVOX_HOST_BUILD", None)
+    if quick:
+        env["MENVOX_QUICK"] = "1"
+    else:
+        env.pop("MENVOX_QUICK", None)
+
+    print("%s run on %d cores: %s" % ("quick" if quick else "full", CORES,
+                                      ", ".join(s.name for s in steps)))
+    sys.stdout.flush()
+    begin = time.time()
+    waiting = list(steps)
+    running = []
+    passed = set()
+    finished = []
+    try:
+        while waiting or running:
+            used = sum(step.cores for step in running)
+            for step in list(waiting):
+                if not all(need in passed for need in step.needs):
+                    continue
+                if running and used + step.cores > CAPACITY:
+                    continue
+                step_env = dict(env)
+                step_env["MENVOX_CORES"] = str(step.cores)
+                # A build keeps twice its cores in jobs, as its compiles
+                # wait on the disk and its links run alone.
+                step_env["MENVOX_JOBS"] = str(
+                    min(CORES, 2 * step.cores) if step.build else step.cores)
+                step.log = tempfile.TemporaryFile()
+                step.started = time.time()
+                command = step.command
+                if command[0] == "ctest":
+                    command = command + ["-j", str(step.cores)]
+                step.process = subprocess.Popen(
+                    command, cwd=ROOT, env=step_env, stdin=subprocess.DEVNULL,
+                    stdout=step.log, stderr=subprocess.STDOUT,
+                    start_new_session=True)
+                waiting.remove(step)
+                running.append(step)
+                used += step.cores
+                print("-- %s started (%d cores) at %.0f s"
+                      % (step.name, step.cores, step.started - begin))
+                sys.stdout.flush()
+            time.sleep(0.2)
+            for step in list(running):
+                code = step.process.poll()
+                if code is None:
+                    continue
+                running.remove(step)
+                step.seconds = time.time() - step.started
+                if code != 0:
+                    stop(running)
+                    show(step, "FAILED with exit code %d" % code)
+                    print("FAILED: step %s (exit code %d) after %.0f s of"
+                          " the run" % (step.name, code, time.time() - begin))
+                    return 1
+                show(step, "passed")
+                passed.add(step.name)
+                finished.append(step)
+    except KeyboardInterrupt:
+        stop(running)
+        raise
+
+    total = time.time() - begin
+    print("%-20s %8s %8s" % ("step", "start s", "seconds"))
+    for step in finished:
+        print("%-20s %8.0f %8.0f" % (step.name, step.started - begin,
+                                    step.seconds))
+    print("%-20s %8s %8.0f" % ("whole run, %d cores" % CORES, "", total))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
