@@ -1,7 +1,14 @@
 #!/bin/sh
 # Installs what building and testing the tools needs on a Debian machine.
-# Run as root (or through sudo).
+# Run as root or not: a user who is not root runs it again through sudo.
 set -e
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    exec sudo sh "$0" "$@"
+  fi
+  echo "setup.sh installs Debian packages and needs root: run it as root (sudo is not installed)." >&2
+  exit 1
+fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y \
