@@ -222,7 +222,7 @@ def main(argv):
 
     total = time.time() - begin
     print("%-20s %8s %8s" % ("step", "start s", "seconds"))
-    for step in finished:
+    for step in sorted(finished, key=lambda step: step.started):
         print("%-20s %8.0f %8.0f" % (step.name, step.started - begin,
                                     step.seconds))
     print("%-20s %8s %8.0f" % ("whole run, %d cores" % CORES, "", total))
