@@ -58,8 +58,7 @@ def share(fraction):
 
 
 def tree_steps():
-    """The four trees; the builds share the cores between them, each with
-    jobs enough to keep its share busy while the others link."""
+    """The four trees, built side by side."""
     return [
         Step("tree-fuzz", ["sh", "scripts/tree.sh", "fuzz"],
              cores=share(0.27), quick=True, build=True),
@@ -181,10 +180,11 @@ def main(argv):
                     continue
                 step_env = dict(env)
                 step_env["MENVOX_CORES"] = str(step.cores)
-                # A build keeps twice its cores in jobs, as its compiles
-                # wait on the disk and its links run alone.
+                # A build runs as many jobs as there are cores: its share
+                # counts what it keeps busy on average, between the links
+                # it waits on and the compiles of the other trees.
                 step_env["MENVOX_JOBS"] = str(
-                    min(CORES, 2 * step.cores) if step.build else step.cores)
+                    CORES if step.build else step.cores)
                 step.log = tempfile.TemporaryFile()
                 step.started = time.time()
                 command = step.command
