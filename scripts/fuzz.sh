@@ -129,19 +129,19 @@ workers=$((cores / count))
 seconds=$(((worker_seconds + workers - 1) / workers))
 at_once=$((cores / workers))
 [ "$at_once" -ge 1 ] || at_once=1
-echo "fuzzing $count targets, $at_once at once on $workers workers each, $seconds s each"
+echo "fuzzing $count targets, $at_once at once, $workers worker(s) and $seconds s each"
 running=""
 failed=0
 # finish_oldest: waits for the first target still running and shows what
 # it printed.
 finish_oldest() {
   set -- $running
-  pid=${1%%:*}
-  name=${1#*:}
+  oldest_pid=${1%%:*}
+  oldest_name=${1#*:}
   shift
   running="$*"
-  wait "$pid" || failed=1
-  cat "$work/$name.out"
+  wait "$oldest_pid" || failed=1
+  cat "$work/$oldest_name.out"
 }
 while read -r name corpus dictionary longest; do
   set -- $running
