@@ -3,16 +3,15 @@
 # on a virtual X screen, on a VESA and a chipset machine type, against the
 # Linux build's reference frames for the same keys; on a plain VGA one line
 # and exit code 1.
+# needs: host dos
+# cores: 2
 set -e
 cd "$(dirname "$0")/../.."
-jobs=$(nproc 2>/dev/null || echo 2)
-
-cmake -S platform/dos -B build-dos-iconlib
-cmake --build build-dos-iconlib -j "$jobs" --target ICONLIB.elf
-
 host=${MENVOX_HOST_BUILD:-build}
-[ -f "$host/CMakeCache.txt" ] || cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$host" -j "$jobs" --target iconlib_reference
+if [ -z "${MENVOX_TREES_BUILT:-}" ]; then
+  sh scripts/tree.sh dos ICONLIB.elf
+  sh scripts/tree.sh host iconlib_reference
+fi
 
-python3 tests/dos/svga_kit/iconlib_dosbox.py --exe build-dos-iconlib/ICONLIB.EXE \
+python3 tests/dos/svga_kit/iconlib_dosbox.py --exe build-dos/ICONLIB.EXE \
   --reference "$host/tests/e2e/iconlib_reference"
