@@ -320,7 +320,7 @@ def start_xvfb(screen="800x600x24"):
     return server, ":" + number
 
 
-def find_window(deadline, session_done, display):
+def find_window(deadline, session_done, display=None):
     while time.time() < deadline and not session_done.is_set():
         found = run(["xdotool", "search", "--name", "DOSBox"],
                     display).stdout.split()
@@ -330,7 +330,7 @@ def find_window(deadline, session_done, display):
     return None
 
 
-def capture(window, display):
+def capture(window, display=None):
     shot = run(["import", "-window", window, "-depth", "8", "rgb:-"], display)
     return shot.stdout if shot.returncode == 0 else b""
 
