@@ -10,7 +10,7 @@
 # cores: 4
 set -e
 cd "$(dirname "$0")/../.."
-jobs=${MENVOX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$(nproc 2>/dev/null || echo 2)
 
 [ -n "${MENVOX_TREES_BUILT:-}" ] || sh scripts/tree.sh dos
 
