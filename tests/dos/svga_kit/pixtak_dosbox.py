@@ -182,6 +182,7 @@ def fixtures(folder):
             icon_files.layout_image(16, 16, 32, 20, with_mask=False)]),
         # A PNG file named as an icon file, as favicons often are.
         "FAVICON.ICO": icon_files.png_image(16, 16, 21)[4],
+        # Five images, for a break at the first question and at the third.
         "FIVE.ICO": icon_files.icon_file_bytes(
             [p(32, 32, 4, 20 + k) for k in range(5)]),
     }
