@@ -904,7 +904,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     if not failures:
         print("pixtak in DOSBox: %d cases as on Linux on %s, iconlib.xx %d"
-              " bytes; on vgaonly no run"
+              " bytes; on vgaonly no run, its note on the text screen; the message"
+              " band alike on every machine type"
               % (len(CASES), ", ".join(m for m, _ in machines),
                  len(linux_library or b"")))
     return 1 if failures else 0
