@@ -395,8 +395,9 @@ def drive_case(index, window, references, keep, failures, session_done,
         # Answered even after a mismatch, so that the run goes on to its
         # end and its exit code, output and records are still compared.
         run(["xdotool", "key", "--window", window, key])
-        if test["typed_after"] and test["typed_after"][0] == wait:
-            check_reading_shown(window, expected, test["typed_after"][1],
+        typed_after = test.get("typed_after")
+        if typed_after and typed_after[0] == wait:
+            check_reading_shown(window, expected, typed_after[1],
                                 failures, "%s, %s" % (label, test["name"]))
 
 
