@@ -87,7 +87,7 @@ static void NoteFilesNotRead(const RunOptions* options) {
 // or to the first failure, which waits for a key.
 static int ImportInWindow(const RunOptions* options) {
   if (DetectAdapter() == 0) {
-    NoteNoAdapter();
+    if (!AdapterAbsenceExplained()) NoteNoAdapter();
     return 1;
   }
   if (VideoMemoryKB() < kMinimumVideoKB) {

@@ -50,6 +50,8 @@ void UseUnseenScreen(int use) { g_unseen = use; }
 
 int DetectAdapter(void) { return Present() ? 1 : 0; }
 
+int AdapterAbsenceExplained(void) { return 1; }
+
 int VideoMemoryKB(void) { return Present() ? kModelledMemoryKB : 0; }
 
 int SetMode640x480(void) {

@@ -1,7 +1,7 @@
 // pixtak at the keyboard: a break ends the import at a key wait without
 // "Press any key...", the question line tells which image is being read
-// while it is, and the reasons for ending without an import go to standard
-// error alone.
+// while it is, and a file without images says so on standard error alone
+// (the note on a missing adapter is the DOS kit's case: in DOSBox).
 //
 // The clock of the progress mark is a stand-in linked here in place of the
 // target's: every reading of it is 300 ms on, so the mark turns at every
@@ -106,17 +106,6 @@ TEST_F(KeyboardTest, AFileWithoutImagesSaysSoOnStandardErrorOnly) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.note);
     EXPECT_EQ(out_, "");
   }
-}
-
-TEST_F(KeyboardTest, NoAdapterSaysWhyOnStandardErrorOnly) {
-  NullDisplaySetAvailable(0);
-  ASSERT_TRUE(WriteFileBytes("test.ico", ThreeImages()));
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunPixtak({"pixtak", "test.ico"}, "", &out_), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "PIXTAK needs an SVGA adapter:\n"
-            "a VESA BIOS, or an ET3000, ET4000 or Paradise chipset\n");
-  EXPECT_EQ(out_, "");
 }
 
 // In the window the message stands at the top left in 8x16 cells, and a

@@ -74,6 +74,8 @@ int DetectAdapter(void) {
   return g_kind;
 }
 
+int AdapterAbsenceExplained(void) { return 0; }
+
 int VideoMemoryKB(void) { return (int)g_banks.memory_kb; }
 
 int SetMode640x480(void) {
