@@ -6,6 +6,7 @@
 #include "platform/common/drawing_rules.h"
 #include "platform/common/image_block.h"
 #include "platform/graphics_kit.h"
+#include "platform/progress.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,7 @@ void ComposeIcon(const IconImage* image) {
   WriteBlockSize(g_row_block, width, 1);
   uint8_t* row = g_row_block + kBlockHeaderBytes;
   for (int16_t r = 0; r < image->height; r++) {
+    ProgressStep();
     CombineStoredRow(image, r, row);
     PutBlock(kModeSet, 0, static_cast<int16_t>(image->height - 1 - r), g_row_block);
   }

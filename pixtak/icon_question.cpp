@@ -4,6 +4,7 @@
 #include "pixtak/icon_compose.h"
 #include "platform/console.h"
 #include "platform/graphics_kit.h"
+#include "platform/progress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,17 +101,11 @@ static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
   if (length < kLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
 }
 
-static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,
-                     int16_t y) {
-  if (g_copy_line != 0) g_copy_line(text);
+// Draws text over the line shown, whose screen is kept or not.
+static void DrawOver(ShownLine* shown, bool kept, uint8_t foreground, uint8_t background,
+                     const char* text, int16_t x, int16_t y) {
   int16_t length = static_cast<int16_t>(strlen(text));
-  if (g_shown_count >= kLineCount) {  // beyond the table: this screen is not kept
-    g_shown_count = kLineCount + 1;
-    DrawText(kModeSet, foreground, background, text, x, y);
-    return;
-  }
-  ShownLine* shown = &g_shown[g_shown_count++];
-  if (!g_screen_shown) {
+  if (!kept) {
     DrawText(kModeSet, foreground, background, text, x, y);
   } else {
     if (DrawnAlike(shown, foreground, background, length))
@@ -120,6 +115,18 @@ static void ShowLine(uint8_t foreground, uint8_t background, const char* text, i
     EraseRestOf(shown, length, x, y);
   }
   KeepLine(shown, foreground, background, text, length);
+}
+
+static void ShowLine(uint8_t foreground, uint8_t background, const char* text, int16_t x,
+                     int16_t y) {
+  if (g_copy_line != 0) g_copy_line(text);
+  if (g_shown_count >= kLineCount) {  // beyond the table: this screen is not kept
+    g_shown_count = kLineCount + 1;
+    DrawText(kModeSet, foreground, background, text, x, y);
+    return;
+  }
+  ShownLine* shown = &g_shown[g_shown_count++];
+  DrawOver(shown, g_screen_shown, foreground, background, text, x, y);
 }
 
 static void DrawLine(const char* text, int16_t x, int16_t y) {
@@ -197,12 +204,58 @@ static void DrawReadLines(const IconImage* image) {
 
 static int ReadAnswer(const IconImage* image) {
   if (g_answer != 0) return g_answer(image);
-  while (!ConsoleKeyAvailable()) {
-  }
-  return ConsoleReadChar();
+  return ReadKeyWhenShown();
 }
 
-void ForgetQuestionScreen(void) { g_screen_shown = false; }
+enum { kQuestionX = 190, kQuestionY = 350 };
+
+// From the answer until the next screen is complete the question line tells
+// which image is being read, and a mark after it turns while the reading
+// goes on (platform/progress.h); the next screen draws the question over it.
+static char g_reading[kLineRoom];
+static int16_t g_reading_length;
+static int16_t g_mark;
+static const char kMarks[] = "|/-\\";
+
+static void ShowReading(void) {
+  DrawOver(&g_shown[kLineCount - 1], true, kInk, kBackground, g_reading, kQuestionX,
+           kQuestionY);
+}
+
+static void TurnMark(void) {
+  g_reading[g_reading_length] = ' ';
+  g_reading[g_reading_length + 1] = kMarks[g_mark];
+  g_reading[g_reading_length + 2] = '\0';
+  g_mark = static_cast<int16_t>((g_mark + 1) % 4);
+  ShowReading();
+}
+
+void ShowImageBeingRead(int16_t index, int16_t count) {
+  if (!g_screen_shown || index >= count) return;
+  sprintf(g_reading, "Reading image %d of %d...", static_cast<int>(index + 1),
+          static_cast<int>(count));
+  g_reading_length = static_cast<int16_t>(strlen(g_reading));
+  g_mark = 0;
+  ShowReading();
+  ProgressWatch(TurnMark);
+}
+
+// Only a key pressed while the screen is shown answers it: what was typed
+// during the reading and drawing is dropped first.
+int ReadKeyWhenShown(void) {
+  ConsoleDiscardKeys();
+  while (!ConsoleBreakRequested() && !ConsoleKeyAvailable()) {
+  }
+  if (ConsoleBreakRequested()) return kBreakAnswer;
+  int answer = ConsoleReadChar();
+  return ConsoleBreakRequested() ? kBreakAnswer : answer;
+}
+
+// A filled screen shows no question line to tell the reading on.
+void ForgetQuestionScreen(void) {
+  g_screen_shown = false;
+  ProgressWatch(0);
+}
 
 bool QuestionScreenShown(void) { return g_screen_shown; }
 
@@ -211,6 +264,7 @@ void AnswerQuestionsBy(int (*answer)(const IconImage* image)) { g_answer = answe
 void CopyQuestionLinesTo(void (*copy)(const char* text)) { g_copy_line = copy; }
 
 bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* image) {
+  ProgressWatch(0);
   g_covered_width = ComposedWidth(image);
   g_covered_height = image->height;
   g_shown_count = 0;
@@ -219,7 +273,7 @@ bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* im
   DrawEntryLines(dir, &image->entry);
   DrawInfoLines(&image->info, image->png);
   DrawReadLines(image);
-  DrawLine("Add this icon to the library? (Y/N)", 190, 350);
+  DrawLine("Add this icon to the library? (Y/N)", kQuestionX, kQuestionY);
   // Every screen draws the same kLineCount lines, so no line of the last
   // one can be left over.
   g_screen_shown = g_shown_count == kLineCount;

@@ -1,5 +1,6 @@
 #include "pixtak/import_icon_file.h"
 
+#include "pixtak/end_notes.h"
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_compose.h"
 #include "pixtak/icon_file.h"
@@ -7,6 +8,7 @@
 #include "pixtak/icon_question.h"
 #include "pixtak/icon_record.h"
 #include "pixtak/message.h"
+#include "platform/console.h"
 #include "platform/graphics_kit.h"
 
 #include <cstdio>
@@ -128,8 +130,12 @@ static bool ImportImage(FILE* file, const char* path, int16_t index, const ICOND
   // The composition's area is background again, as the question screen
   // begins, at the cost of the composed rows instead of a fill.
   EraseComposition(&g_image);
-  if (!AskToAddIcon(record, dir, &g_image)) return true;
-  return AppendIconRecord(record) != 0;
+  bool yes = AskToAddIcon(record, dir, &g_image);
+  // A break ends the import as a failure that writes no message.
+  if (ConsoleBreakRequested()) return false;
+  if (yes && !AppendIconRecord(record)) return false;
+  ShowImageBeingRead(static_cast<int16_t>(index + 1), dir->idCount);
+  return true;
 }
 
 int16_t ImportIconFile(const char* path) {
@@ -148,6 +154,7 @@ int16_t ImportIconFile(const char* path) {
     free(record);
     return 1;
   }
+  if (dir.idCount <= 0) NoteNoImages(dir.idCount);
   int16_t result = 0;
   // A file without images adds nothing and ends as it did, whatever the
   // library.

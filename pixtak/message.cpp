@@ -1,6 +1,9 @@
 #include "pixtak/message.h"
 
+#include "platform/output_screen.h"
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +65,34 @@ void WriteKept(void) {
   fflush(stdout);
 }
 
+// Room for a message's text with its numbers, each of at most kLongDigits.
+enum { kShownRoom = 160, kLongDigits = 11 };
+
+// The kept message on the graphics screen as well: a text with a value in
+// its pieces, so that no room bounds the path; numbers are short.
+void ShowKept(void) {
+  if (g_kind == kWithText) {
+    const char* mark = strchr(g_text, '%');
+    if (mark == NULL || mark[1] != 's') return;
+    char head[kShownRoom];
+    size_t head_length = static_cast<size_t>(mark - g_text);
+    if (head_length >= sizeof head) return;
+    memcpy(head, g_text, head_length);
+    head[head_length] = '\0';
+    ShowOutputOnScreen(head);
+    ShowOutputOnScreen(g_value);
+    ShowOutputOnScreen(mark + 2);
+    return;
+  }
+  char line[kShownRoom];
+  if (strlen(g_text) + 2 * kLongDigits >= sizeof line) return;
+  if (g_kind == kWithNumbers)
+    sprintf(line, g_text, g_numbers[0], g_numbers[1]);
+  else
+    strcpy(line, g_text);
+  ShowOutputOnScreen(line);
+}
+
 const char* PixtakTextOf(PixtakText text) {
   return text >= 0 && text < kTextCount ? kTexts[text] : "";
 }
@@ -72,7 +103,10 @@ void Write(MessageKind kind, PixtakText text, const char* value, long first, lon
   g_value = value;
   g_numbers[0] = first;
   g_numbers[1] = second;
-  if (!g_held) WriteKept();
+  if (!g_held) {
+    WriteKept();
+    ShowKept();
+  }
 }
 
 }  // namespace

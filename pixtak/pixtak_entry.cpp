@@ -1,5 +1,6 @@
 #include "pixtak/pixtak_entry.h"
 
+#include "pixtak/end_notes.h"
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_question.h"
 #include "pixtak/icon_library.h"
@@ -85,19 +86,30 @@ static void NoteFilesNotRead(const RunOptions* options) {
 // The window's run: each file in turn on the question screen, to the end
 // or to the first failure, which waits for a key.
 static int ImportInWindow(const RunOptions* options) {
-  if (DetectAdapter() == 0) return 1;
-  if (VideoMemoryKB() < kMinimumVideoKB) return 1;
+  if (DetectAdapter() == 0) {
+    if (!AdapterAbsenceExplained()) NoteNoAdapter();
+    return 1;
+  }
+  if (VideoMemoryKB() < kMinimumVideoKB) {
+    NoteTooLittleVideoMemory(VideoMemoryKB(), kMinimumVideoKB);
+    return 1;
+  }
+  // A break ends the import at its next key wait, with the screen back in
+  // text mode and every block given back, rather than where it stands.
+  ConsoleCatchBreaks();
   SetMode640x480();
   int16_t result = 0;
   int count = options->kind == kRunPlain ? 1 : options->file_count;
   for (int i = 0; i < count && result == 0; i++) {
     result = ImportIconFile(FileToRead(options->files[i], options->kind));
   }
-  if (result != 0) {
+  // A break has ended the import with result 1 and nothing more to show.
+  if (result != 0 && !ConsoleBreakRequested()) {
     DrawText(kModeSet, 0, kBackground, "Press any key...", 10, 460);
-    ConsoleReadChar();
+    ReadKeyWhenShown();
   }
   SetTextMode();
+  WriteKeptEndNote();
   // The failure's message was written in graphics mode; where the return
   // to text mode has cleared it, it is written once more, and on a
   // terminal beside the window it gets its line end.

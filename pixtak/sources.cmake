@@ -2,6 +2,7 @@
 # (pixtak/image_rooms.h), named once for the host build
 # (pixtak/CMakeLists.txt) and the DOS build (platform/dos/CMakeLists.txt).
 set(PIXTAK_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/end_notes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fixed_palette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_compose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_file.cpp

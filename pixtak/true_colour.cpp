@@ -4,6 +4,8 @@
 // whatever the header says.
 #include "pixtak/true_colour.h"
 
+#include "platform/progress.h"
+
 namespace {
 
 // True when count items of item_bytes each fit within room bytes.
@@ -32,6 +34,7 @@ template <int32_t kBits>
 void ReduceStoredRows(const uint8_t* xor_bytes, int32_t row_bytes, int32_t width,
                       int32_t height, uint16_t* pixels) {
   for (int32_t r = 0; r < height; ++r) {
+    ProgressStep();
     const uint8_t* pixel = xor_bytes + r * row_bytes;
     uint16_t* out = pixels + r * width;
     for (int32_t x = 0; x < width; ++x, pixel += kBits / 8) out[x] = ReduceStoredPixel<kBits>(pixel);
@@ -186,6 +189,7 @@ bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
   if (!FitsRoom(height, row_bytes, xor_count) || !FitsRoom(height, mask_row_bytes, mask_room))
     return false;
   for (int32_t r = 0; r < height; ++r) {
+    ProgressStep();
     const uint8_t* row = xor_bytes + r * row_bytes;
     uint8_t* mask_row = mask + r * mask_row_bytes;
     uint16_t* out = pixels + r * width;
@@ -203,6 +207,7 @@ bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
     return false;
   // The PNG's rows run top down; the composition takes the bottom row first.
   for (int32_t r = 0; r < height; ++r) {
+    ProgressStep();
     const uint8_t* row = rgba + (height - 1 - r) * width * 4;
     uint8_t* mask_row = mask + r * mask_row_bytes;
     uint16_t* out = pixels + r * width;

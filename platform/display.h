@@ -19,5 +19,10 @@ void DisplayClose(void);
 // Shows the frame handed to DisplayOpen as it stands now; nothing when the
 // view is not open.
 void DisplayPresent(void);
+// Nonzero when the view is the user's screen, beside a terminal that took
+// the program's standard output, so that the kit draws that output into
+// the frame as a DOS screen would show it (platform/output_screen.h); zero
+// for views that only test the frame.
+int DisplayShowsOutput(void);
 
 #endif

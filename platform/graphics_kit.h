@@ -26,6 +26,9 @@ enum { kMinimumVideoKB = 512 };
 
 // Nonzero when a supported adapter is present; measures its memory.
 int DetectAdapter(void);
+// Nonzero when the target has said itself why DetectAdapter found none (the
+// Linux display names what is missing); the tool says it otherwise.
+int AdapterAbsenceExplained(void);
 // Video memory in KB; 0 when no adapter was found.
 int VideoMemoryKB(void);
 // 640x480 with 256 colours, clip area the whole screen. 1 on success.

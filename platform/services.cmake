@@ -17,14 +17,16 @@ set(PLATFORM_FILE_SERVICES
   name_case
   file_replace
   standard_input)
-# The command line's help request and option syntax, and the text screen
-# after pixtak's graphics; on Linux one library each, linked by the tools
-# that ask.
+# The command line's help request and option syntax, the text screen after
+# pixtak's graphics, standard error, and the clock of its sign of life
+# during long reads; on Linux one library each, linked by the tools that
+# ask.
 set(PLATFORM_PROGRAM_SERVICES
   help_request
   option_syntax
   text_screen
-  error_output)
+  error_output
+  clock)
 # One raw block of memory beyond the fixed rooms, which pixtak carves into
 # its image rooms.
 set(PLATFORM_IMAGE_SERVICES

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes platform/common/font_8x14.cpp, the 8x14 glyph table of the
-graphics kits, from an 8x14 PSF version 1 console font with a Unicode table.
+graphics kits, from an 8x14 PSF version 1 console font with a Unicode table;
+with the height 16 given, platform/common/font_8x16.cpp, the 8x16 glyphs
+of the Linux window's terminal lines, from an 8x16 font.
 
 The table is indexed by the character byte as the DOS text screen shows it
 (code page 437): each byte is looked up in the font through its Unicode
@@ -12,6 +14,8 @@ platform/common/FONT-LICENSE):
 
     python3 scripts/make_font_table.py Uni2-Terminus14.psf.gz \
         > platform/common/font_8x14.cpp
+    python3 scripts/make_font_table.py Uni2-Terminus16.psf.gz 16 \
+        > platform/common/font_8x16.cpp
 """
 import gzip
 import struct
@@ -22,6 +26,8 @@ PSF1_MODE512 = 0x01
 PSF1_MODEHASTAB = 0x02
 SEPARATOR = 0xFFFF
 SEQUENCE_START = 0xFFFE
+# The glyph height of each table and the name of its row count.
+ROW_COUNT_NAMES = {14: "kGlyphHeight", 16: "kFont8x16Height"}
 HEIGHT = 14
 
 # Code page 437's pictures for the control bytes and 0x7F, which a codec
@@ -33,7 +39,7 @@ CONTROL_PICTURES = (
 )
 
 HEADER = """\
-// The 8x14 glyphs of the graphics kits, indexed by the character byte as the
+// The 8x%(height)d glyphs of the %(users)s, indexed by the character byte as the
 // DOS text screen shows it (code page 437). Row 0 is the top; bit 7 of a row
 // is the leftmost pixel. Bytes without a glyph are blank.
 //
@@ -82,11 +88,18 @@ def character_of(byte):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_font_table.py FONT.psf[.gz]")
+    global HEIGHT
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: make_font_table.py FONT.psf[.gz] [HEIGHT]")
+    if len(sys.argv) == 3:
+        HEIGHT = int(sys.argv[2])
+    if HEIGHT not in ROW_COUNT_NAMES:
+        sys.exit("no table is made for the height %d" % HEIGHT)
     glyphs, by_char = read_psf1(sys.argv[1])
-    out = [HEADER, '#include "platform/common/font_8x14.h"\n',
-           "const uint8_t kFont8x14[256][kGlyphHeight] = {"]
+    users = "graphics kits" if HEIGHT == 14 else "terminal lines"
+    out = [HEADER % {"height": HEIGHT, "users": users},
+           '#include "platform/common/font_8x%d.h"\n' % HEIGHT,
+           "const uint8_t kFont8x%d[256][%s] = {" % (HEIGHT, ROW_COUNT_NAMES[HEIGHT])]
     for byte in range(256):
         char = character_of(byte)
         rows = bytes(HEIGHT)

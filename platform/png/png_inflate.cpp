@@ -33,6 +33,7 @@
 
 #include "platform/png/png_chunks.h"
 #include "platform/png/png_whole_inflate.h"
+#include "platform/progress.h"
 #include "zlib.h"
 
 namespace {
@@ -476,6 +477,7 @@ int DecodePass(ImageStream* stream, const PngFormat* format, const Pass& pass, u
   uint32_t row_bytes = PassRowBytes(format, width);
   memset(rows[0], 0, row_bytes + 1);
   for (int32_t j = 0; j < height; ++j) {
+    ProgressStep();
     uint8_t* previous = rows[j & 1];
     uint8_t* row = rows[(j + 1) & 1];
     int result = InflateRow(stream, row, row_bytes + 1);

@@ -4,7 +4,8 @@
 // count); Enter, Escape, Backspace and Tab give their control characters;
 // function and cursor keys give 0 and then their scan code, one character
 // per read. Closing the window, or its destruction by another program, ends
-// the program at once with exit code 1.
+// the program at once with exit code 1. Ctrl+C and Ctrl+Break typed into
+// the window are breaks (platform/console.h), never characters.
 //
 // Every wait for a key first brings the window up to date, so the user
 // always answers the screen as it stands.
@@ -26,6 +27,9 @@ constexpr int kQueueSize = 64;
 uint8_t queue[kQueueSize];
 int queue_head = 0;
 int queue_count = 0;
+// Nonzero after a read took the 0 of a key whose scan code is next.
+bool scan_next = false;
+bool break_typed = false;
 
 // While polling for a key, the time to let the window's events arrive
 // before answering that none is there, so that a polling loop does not
@@ -43,6 +47,8 @@ int QueuePop() {
   const int c = queue[queue_head];
   queue_head = (queue_head + 1) % kQueueSize;
   --queue_count;
+  // Characters of typed text are never 0, so a 0 leads a scan code.
+  scan_next = c == 0 && !scan_next;
   return c;
 }
 
@@ -86,6 +92,13 @@ uint8_t ControlCharacter(SDL_Keycode key) {
     case SDLK_TAB: return 9;
     default: return 0;
   }
+}
+
+// Ctrl+C by the character the layout gives the key, Ctrl+Break by the
+// key's place, whatever the desktop makes of Ctrl with Pause.
+bool IsBreakKey(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0) return false;
+  return key.sym == SDLK_c || key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE;
 }
 
 void QueueKey(SDL_Keycode key) {
@@ -149,7 +162,10 @@ void HandleEvent(const SDL_Event& event) {
       QueueText(event.text.text);
       break;
     case SDL_KEYDOWN:
-      QueueKey(event.key.keysym.sym);
+      if (IsBreakKey(event.key.keysym))
+        break_typed = true;
+      else
+        QueueKey(event.key.keysym.sym);
       break;
     default:
       break;
@@ -175,20 +191,41 @@ int ReadStandardInput() {
 int ConsoleKeyAvailable(void) {
   if (!SdlWindowOpen()) return 1;
   HandlePendingEvents();
-  if (queue_count > 0) return 1;
+  if (queue_count > 0 || break_typed) return 1;
   DisplayPresent();
   if (SDL_WaitEventTimeout(nullptr, kPollWaitMs)) HandlePendingEvents();
-  return queue_count > 0;
+  return queue_count > 0 || break_typed;
 }
 
 int ConsoleReadChar(void) {
   if (!SdlWindowOpen()) return ReadStandardInput();
   HandlePendingEvents();
-  while (queue_count == 0) {
+  while (queue_count == 0 && !break_typed) {
     DisplayPresent();
     SDL_Event event;
     if (!SDL_WaitEvent(&event)) EndOnWindowClosed();
     HandleEvent(event);
   }
+  if (queue_count == 0) return kConsoleBreakCharacter;
   return QueuePop();
 }
+
+// Every event that has arrived is handled (a close still ends the program),
+// and the characters of its keys dropped. Without a window the keys come
+// from standard input, which is typed ahead on purpose and kept whole.
+void ConsoleDiscardKeys(void) {
+  if (!SdlWindowOpen()) return;
+  SDL_PumpEvents();
+  SDL_Event event;
+  const int kept = scan_next && queue_count > 0 ? 1 : 0;
+  queue_count = kept;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    queue_count = kept;
+  }
+}
+
+// The window's break keys are events like any other key.
+void ConsoleCatchBreaks(void) {}
+
+int ConsoleBreakRequested(void) { return break_typed; }

@@ -358,3 +358,5 @@ int SdlWindowDestroyed(const SDL_Event& event) {
 }
 
 void SdlWindowDamaged(void) { shown_valid = false; }
+
+int DisplayShowsOutput(void) { return window != nullptr; }

@@ -3,8 +3,10 @@
 // is present whenever the display can be opened, or always once the screen
 // is to be shown nowhere (platform/unseen_screen.h).
 #include "platform/common/drawing_rules.h"
+#include "platform/common/font_8x16.h"
 #include "platform/display.h"
 #include "platform/graphics_kit.h"
+#include "platform/output_screen.h"
 #include "platform/soft_screen.h"
 #include "platform/unseen_screen.h"
 
@@ -22,6 +24,22 @@ int g_unseen;
 
 int Present(void) { return g_unseen || DisplayAvailable(); }
 
+// The cell where the next character of standard output goes, as the BIOS
+// cursor stands after a mode set: the top left.
+int g_output_column;
+int g_output_row;
+
+void DrawOutputCell(uint8_t character) {
+  const int left = g_output_column * kOutputCellWidth;
+  const int top = g_output_row * kOutputCellHeight;
+  for (int row = 0; row < kOutputCellHeight; ++row) {
+    const uint8_t bits = kFont8x16[character][row];
+    uint8_t* pixel = &g_screen.pixels[top + row][left];
+    for (int x = 0; x < kOutputCellWidth; ++x)
+      pixel[x] = (bits & (0x80 >> x)) != 0 ? kOutputInk : kOutputPaper;
+  }
+}
+
 }  // namespace
 
 SoftScreen* SoftScreenState(void) { return &g_screen; }
@@ -32,6 +50,8 @@ void UseUnseenScreen(int use) { g_unseen = use; }
 
 int DetectAdapter(void) { return Present() ? 1 : 0; }
 
+int AdapterAbsenceExplained(void) { return 1; }
+
 int VideoMemoryKB(void) { return Present() ? kModelledMemoryKB : 0; }
 
 int SetMode640x480(void) {
@@ -39,7 +59,32 @@ int SetMode640x480(void) {
   memset(g_screen.pixels, 0, sizeof g_screen.pixels);
   g_screen.fill_colour = 0;
   g_screen.graphics_mode = 1;
+  g_output_column = 0;
+  g_output_row = 0;
   return 1;
+}
+
+// A carriage return and a line feed move the cell as on the console; a full
+// row goes on at the start of the next, and text below the last row is
+// dropped rather than scrolled (pixtak writes one message at the top).
+void ShowOutputOnScreen(const char* text) {
+  if (!g_screen.graphics_mode || !DisplayShowsOutput()) return;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\r') {
+      g_output_column = 0;
+      continue;
+    }
+    if (*c == '\n') {
+      ++g_output_row;
+      continue;
+    }
+    if (g_output_row >= kScreenHeight / kOutputCellHeight) return;
+    DrawOutputCell(static_cast<uint8_t>(*c));
+    if (++g_output_column == kOutputColumns) {
+      g_output_column = 0;
+      ++g_output_row;
+    }
+  }
 }
 
 void SetTextMode(void) {

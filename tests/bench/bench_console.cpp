@@ -17,3 +17,8 @@ int ConsoleReadChar(void) {
   ++g_answers;
   return 'y';
 }
+
+// Its keys never wait ahead, and no break comes.
+void ConsoleDiscardKeys(void) {}
+void ConsoleCatchBreaks(void) {}
+int ConsoleBreakRequested(void) { return 0; }

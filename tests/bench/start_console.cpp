@@ -14,3 +14,8 @@ int ConsoleKeyAvailable(void) {
 }
 
 int ConsoleReadChar(void) { return ConsoleKeyAvailable(); }
+
+// Its keys never wait ahead, and no break comes.
+void ConsoleDiscardKeys(void) {}
+void ConsoleCatchBreaks(void) {}
+int ConsoleBreakRequested(void) { return 0; }

@@ -106,16 +106,19 @@ class Session:
         """Adds a line to the batch file as it stands."""
         self._lines.append(text)
 
-    def run(self, command, cwd=None):
+    def run(self, command, cwd=None, redirect=True):
         """Adds a command whose output and exit code are recorded.
 
-        cwd ("D:\\WORK") makes that drive and directory current first."""
+        cwd ("D:\\WORK") makes that drive and directory current first.
+        redirect=False leaves its output on the console (output() is then
+        None) and records the exit code alone."""
         self._steps += 1
         tag = "S%d" % self._steps
         if cwd:
             self._lines.append(cwd[:2])
             self._lines.append("CD " + cwd)
-        self._lines.append("%s > Y:\\%s.OUT" % (command, tag))
+        self._lines.append(("%s > Y:\\%s.OUT" % (command, tag)) if redirect
+                           else command)
         for level in range(1, MAX_LEVEL + 1):
             self._lines.append("IF ERRORLEVEL %d ECHO %d>> Y:\\%s.RC"
                                % (level, level, tag))

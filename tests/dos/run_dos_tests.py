@@ -773,15 +773,16 @@ def test_pixtak_text_screen(exe_dir):
     """PIXTAK's failure message, written in graphics mode, is on the text
     screen afterwards when standard output is the console; redirected, the
     output is the message alone, byte for byte, and the screen stays
-    empty. A key put into the BIOS buffer answers "Press any key..."."""
+    empty. PIXTAK drops the keys typed before "Press any key..." appears,
+    but not a break: a Ctrl+C put into the BIOS buffer ends the wait."""
     session = dosbox.Session()
     for exe in ("PIXTAK.EXE", "TXTPROBE.EXE"):
         shutil.copy(os.path.join(exe_dir, exe), session.control_folder)
     message = b"Cannot open icon file NOFILE.ICO."
-    session.line("TXTPROBE KEY")
+    session.line("TXTPROBE BREAK")
     session.line("PIXTAK NOFILE.ICO")
     session.line("TXTPROBE DUMP CONSOLE.TXT")
-    session.line("TXTPROBE KEY")
+    session.line("TXTPROBE BREAK")
     step = session.run("PIXTAK NOFILE.ICO")
     session.line("TXTPROBE DUMP REDIR.TXT")
     finished = session.start()

@@ -83,6 +83,7 @@ int DisplayAvailable(void) { return 1; }
 int DisplayOpen(const SoftScreen&) { return 1; }
 void DisplayClose(void) {}
 void DisplayPresent(void) {}
+int DisplayShowsOutput(void) { return 0; }
 
 int ConsoleKeyAvailable(void) {
   while (pending.empty()) Wait();

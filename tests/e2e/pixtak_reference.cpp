@@ -8,7 +8,7 @@
 //
 // <answers> lists what the user types at each wait, the waits separated by
 // '/', the characters of one wait as decimal codes separated by ',': the
-// F1 key and then 'y' at the next wait is "0,59/121". Frames are written as
+// F1 key and then 'y' at the next wait is "0,59/121"; 3 is Ctrl+C, a break. Frames are written as
 // <frame-dir>/frame-0.ppm, frame-1.ppm, ... The exit code is pixtak's, or 3
 // when pixtak waits once more than the answers allow.
 #include "pixtak/pixtak_entry.h"
@@ -27,6 +27,7 @@ std::string frame_dir;
 std::vector<std::vector<int>> answers;
 size_t waits = 0;
 std::vector<int> pending;  // characters typed but not yet read
+bool break_read = false;
 
 std::vector<std::vector<int>> ParseAnswers(const std::string& text) {
   std::vector<std::vector<int>> groups(1);
@@ -92,6 +93,8 @@ int DisplayAvailable(void) { return 1; }
 int DisplayOpen(const SoftScreen&) { return 1; }
 void DisplayClose(void) {}
 void DisplayPresent(void) {}
+// The frames are those of DOS with standard output redirected.
+int DisplayShowsOutput(void) { return 0; }
 
 int ConsoleKeyAvailable(void) {
   while (pending.empty()) Wait();
@@ -102,8 +105,16 @@ int ConsoleReadChar(void) {
   while (pending.empty()) Wait();
   const int c = pending.front();
   pending.erase(pending.begin());
+  if (c == kConsoleBreakCharacter) break_read = true;
   return c;
 }
+
+// The answers of a wait are typed while its screen is shown: what is left
+// of them belongs to the next wait, as the second character of a function
+// key does.
+void ConsoleDiscardKeys(void) {}
+void ConsoleCatchBreaks(void) {}
+int ConsoleBreakRequested(void) { return break_read; }
 
 int main(int argc, char** argv) {
   if (argc < 3) {

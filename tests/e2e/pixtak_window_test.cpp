@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/font_8x16.h"
 #include "platform/sdl/window_icon.h"
 #include "tests/e2e/icon_fixture.h"
 #include "tests/e2e/x_session.h"
+
+#include <csignal>
 
 namespace {
 
@@ -41,6 +44,28 @@ const Key kUpperY = {"shift+y", {'Y'}};
 const Key kUpperN = {"shift+n", {'N'}};
 const Key kEscape = {"Escape", {27}};
 const Key kF1 = {"F1", {0, 59}};
+const Key kCtrlC = {"ctrl+c", {3}};
+const Key kCtrlBreak = {"ctrl+Pause", {3}};
+
+// What pixtak writes to standard output, as a DOS screen shows it in
+// graphics mode and the window does as well: from the top left, cells of
+// 8x16, the glyph in colour 15 of the fixed palette on colour 0.
+void DrawOutput(const std::string& text, Picture* frame) {
+  const uint8_t ink[3] = {0, 255, 255};
+  const uint8_t paper[3] = {0, 0, 0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int left = static_cast<int>(i % 80) * 8;
+    const int top = static_cast<int>(i / 80) * kFont8x16Height;
+    for (int row = 0; row < kFont8x16Height; ++row) {
+      const uint8_t bits = kFont8x16[static_cast<uint8_t>(text[i])][row];
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t* colour = (bits & (0x80 >> x)) != 0 ? ink : paper;
+        const size_t at = (static_cast<size_t>(top + row) * 640 + left + x) * 3;
+        std::copy(colour, colour + 3, frame->rgb.begin() + static_cast<long>(at));
+      }
+    }
+  }
+}
 
 class DesktopRun : public ::testing::Test {
  protected:
@@ -182,6 +207,9 @@ TEST_P(PixtakWindow, ShowsEveryFrameAndLeavesTheLibrary) {
     const std::vector<uint8_t> frame_file =
         ReadFileBytes(frames_dir + "/frame-" + std::to_string(wait) + ".ppm");
     ASSERT_TRUE(ParsePpm(std::string(frame_file.begin(), frame_file.end()), &frame));
+    // The reference's frames are those of output redirected away from the
+    // screen; the window shows the message where it waits after it.
+    if (wait + 1 == scenario.answers.size()) DrawOutput(scenario.output, &frame);
     Picture seen;
     ASSERT_TRUE(WindowComesToShow(display.name(), window, frame, 2, &seen))
         << "at wait " << wait;
@@ -227,6 +255,10 @@ std::vector<Scenario> Scenarios() {
       // one more wait.
       {"ReadFailureWaitsForAKey", {mono, large}, 5, {kUpperY, kEscape}, Ending::kNone, 1, 1,
        "Cannot read and-table."},
+      // Ctrl+C and Ctrl+Break at a question end the run without its
+      // record and without "Press any key...".
+      {"CtrlCEndsTheRun", {face, small}, 0, {kLowerY, kCtrlC}, Ending::kNone, 1, 1, ""},
+      {"CtrlBreakEndsTheRun", {face, small}, 0, {kCtrlBreak}, Ending::kNone, 1, 0, ""},
       // Closing the window at the second question ends the run at once
       // without the record of the image on screen.
       {"ClosingTheWindowEndsTheRun", {face, small}, 0, {kLowerY}, Ending::kClosed, 1, 1, ""},
@@ -275,6 +307,45 @@ INSTANTIATE_TEST_SUITE_P(Icons, PixtakWindow, ::testing::ValuesIn(Scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            return std::string(info.param.name);
                          });
+
+// Keys that were typed while pixtak was busy (here: stopped) answer only
+// the question that was on screen when they came: the rest are dropped
+// before the next question, which waits for a key of its own.
+TEST_F(DesktopRun, KeysTypedAheadAnswerOnlyTheQuestionOnScreen) {
+  ASSERT_TRUE(WriteFileBytes(Path("icon.ico"),
+                             WriteIcon({FaceImage(), PatternImage(16, 16, 8, 1)})));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("frames")));
+  const RunResult reference =
+      RunProgram({REFERENCE_BINARY, Path("frames"), "121/110", Path("icon.ico")}, {},
+                 dir_, kWaitSeconds);
+  ASSERT_TRUE(reference.finished);
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(kDesktopWidth, kDesktopHeight));
+  RunningProgram pixtak;
+  ASSERT_TRUE(std::filesystem::create_directory(Path("run")));
+  ASSERT_TRUE(pixtak.Start({PIXTAK_BINARY, Path("icon.ico")},
+                           {"DISPLAY=" + display.name(), "WAYLAND_DISPLAY", kLeakChecks},
+                           Path("run"), Path("run-output")));
+  const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
+  ASSERT_FALSE(window.empty());
+  for (int wait = 0; wait < 2; ++wait) {
+    Picture frame;
+    const std::vector<uint8_t> file =
+        ReadFileBytes(Path("frames/frame-") + std::to_string(wait) + ".ppm");
+    ASSERT_TRUE(ParsePpm(std::string(file.begin(), file.end()), &frame));
+    Picture seen;
+    ASSERT_TRUE(WindowComesToShow(display.name(), window, frame, 2, &seen)) << "wait " << wait;
+    if (wait == 0) {
+      ASSERT_TRUE(pixtak.Signal(SIGSTOP));
+      ASSERT_TRUE(SendKeys(display.name(), window, {"y", "y", "y"}));
+      ASSERT_TRUE(pixtak.Signal(SIGCONT));
+    } else {
+      ASSERT_TRUE(SendKeys(display.name(), window, {"n"}));
+    }
+  }
+  EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), 0);
+  EXPECT_EQ(ReadFileBytes(Path("run/iconlib.xx")).size(), 1028u);
+}
 
 // Without a desktop to show the window on, pixtak finds no adapter: exit
 // code 1, nothing on standard output, no library, and one line on standard

@@ -145,6 +145,8 @@ bool RunningProgram::Running() {
   return !ended_;
 }
 
+bool RunningProgram::Signal(int signal) { return Running() && kill(pid_, signal) == 0; }
+
 int RunningProgram::WaitForExit(double timeout_seconds) {
   const Clock::time_point deadline = DeadlineAfter(timeout_seconds);
   while (Running()) {

@@ -38,6 +38,8 @@ class RunningProgram {
   bool Start(const std::vector<std::string>& argv, const EnvChanges& env,
              const std::string& directory, const std::string& output_path);
   bool Running();
+  // Sends it a signal (SIGSTOP, SIGCONT); false when it is not running.
+  bool Signal(int signal);
   // Exit code once it ended within the deadline; -1 otherwise (it is then
   // killed) or when it did not exit normally.
   int WaitForExit(double timeout_seconds);

@@ -8,6 +8,7 @@ struct NullDisplayState {
   int available = 1;
   int open_succeeds = 1;
   int is_open = 0;
+  int shows_output = 0;
   NullDisplayCounts counts = {0, 0, 0};
 };
 
@@ -42,3 +43,7 @@ void DisplayClose(void) {
 }
 
 void DisplayPresent(void) { g_display.counts.presents += 1; }
+
+void NullDisplaySetShowsOutput(int shows) { g_display.shows_output = shows; }
+
+int DisplayShowsOutput(void) { return g_display.is_open && g_display.shows_output; }

@@ -21,5 +21,8 @@ void NullDisplaySetOpenSucceeds(int succeeds);
 NullDisplayCounts NullDisplayGetCounts(void);
 // Nonzero between a successful DisplayOpen and the next DisplayClose.
 int NullDisplayIsOpen(void);
+// Whether the display stands for the user's screen, whose frame shows
+// standard output (DisplayShowsOutput while open); 0 after a reset.
+void NullDisplaySetShowsOutput(int shows);
 
 #endif

@@ -25,6 +25,7 @@ std::function<void()>& BeforeEachRead() {
 }
 
 size_t g_reads = 0;
+bool g_break = false;
 long g_empty_polls = 0;
 
 [[noreturn]] void GiveUp(const char* what) {
@@ -43,6 +44,7 @@ void ScriptedConsoleLoadBytes(const unsigned char* keys, size_t count) {
   BeforeEachRead() = nullptr;
   g_reads = 0;
   g_empty_polls = 0;
+  g_break = false;
 }
 
 void ScriptedConsoleLoad(const char* keys) {
@@ -71,5 +73,12 @@ int ConsoleReadChar(void) {
   Script().pop_front();
   g_reads += 1;
   g_empty_polls = 0;
+  if (key == kConsoleBreakCharacter) g_break = true;
   return key;
 }
+
+void ConsoleDiscardKeys(void) {}
+
+void ConsoleCatchBreaks(void) {}
+
+int ConsoleBreakRequested(void) { return g_break; }

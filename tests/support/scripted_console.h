@@ -2,6 +2,9 @@
 // of pixtak can be answered without a keyboard. The characters are given in
 // order to ConsoleReadChar; ConsoleKeyAvailable is nonzero while any remain.
 //
+// The script stands for keys each typed while its question is on screen, so
+// a discard drops none of them; a 3 (Ctrl+C) read from it is a break.
+//
 // Running out is a fault of the test, never a wait: ConsoleReadChar on an
 // empty script, or a long run of ConsoleKeyAvailable polls on an empty
 // script with no read between them (a wait loop that would never end),

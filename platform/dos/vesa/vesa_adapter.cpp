@@ -21,6 +21,7 @@ const uint32_t kNowhere = 0x80000000u;
 int g_kind;
 ScreenBanks g_banks;
 int g_active;
+uint32_t g_mode_sets;
 uint32_t g_read_start = kNowhere;
 uint32_t g_own_write_start = kNowhere;
 // The write window's start: the read window's own when both share one.
@@ -73,6 +74,8 @@ int DetectAdapter(void) {
   return g_kind;
 }
 
+int AdapterAbsenceExplained(void) { return 0; }
+
 int VideoMemoryKB(void) { return (int)g_banks.memory_kb; }
 
 int SetMode640x480(void) {
@@ -81,6 +84,7 @@ int SetMode640x480(void) {
     return 0;
   if (!g_banks.set_mode()) return 0;
   g_active = 1;
+  ++g_mode_sets;
   ForgetWindows();
   // The BIOS clears the screen on most adapters; clearing here makes the
   // first frame black on all of them.
@@ -106,6 +110,10 @@ int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
 }
 
 int ScreenActive(void) { return g_active; }
+
+int ScreenAdapterKind(void) { return g_kind; }
+
+uint32_t ScreenModeSets(void) { return g_mode_sets; }
 
 uint32_t ScreenAddress(long x, long y) {
   return (uint32_t)y * g_banks.pitch + (uint32_t)x;

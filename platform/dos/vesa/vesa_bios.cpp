@@ -55,6 +55,27 @@ uint8_t BiosCurrentMode(void) {
   return (uint8_t)CallVideoBios(0x0F00, 0, 0, 0, 0);
 }
 
+// The BIOS gives the font's address in ES:BP; both are put back before the
+// statement ends, and CX and DL, which it sets as well, are let go.
+void BiosFont8x16(uint16_t* segment, uint16_t* offset) {
+  uint32_t ax = 0x1130;
+  uint32_t bx = 0x0600;
+  uint32_t dx = 0;
+  __asm__ volatile(
+      "push %%ebp\n\t"
+      "push %%es\n\t"
+      "int $0x10\n\t"
+      "mov %%es, %%ax\n\t"
+      "mov %%bp, %%dx\n\t"
+      "pop %%es\n\t"
+      "pop %%ebp"
+      : "+a"(ax), "+b"(bx), "+d"(dx)
+      :
+      : "ecx", "esi", "edi", "memory", "cc");
+  *segment = (uint16_t)ax;
+  *offset = (uint16_t)dx;
+}
+
 void WindowFill(uint16_t segment, uint32_t offset, uint8_t colour,
                 uint32_t count) {
   uint32_t di = offset;

@@ -31,6 +31,9 @@ uint16_t VesaSetWindow(uint8_t window, uint16_t position);
 void BiosSetMode(uint8_t mode);
 // INT 10h AH=0Fh: the BIOS video mode now set.
 uint8_t BiosCurrentMode(void);
+// INT 10h AX=1130h, BH=06h: where the BIOS keeps its 8x16 font, 16 bytes a
+// character from the first, bit 7 of a row the leftmost pixel.
+void BiosFont8x16(uint16_t* segment, uint16_t* offset);
 
 // Window memory at segment:offset.
 void WindowFill(uint16_t segment, uint32_t offset, uint8_t colour,

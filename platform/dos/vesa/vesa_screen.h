@@ -14,6 +14,11 @@
 
 // Nonzero between a successful SetMode640x480 and SetTextMode.
 int ScreenActive(void);
+// The adapter kind DetectAdapter found (screen_banks.h).
+int ScreenAdapterKind(void);
+// How many times the mode has been set: a new count is a screen whose BIOS
+// cursor stands at the top left again.
+uint32_t ScreenModeSets(void);
 // The address of pixel (x, y); x and y must lie on the screen.
 uint32_t ScreenAddress(long x, long y);
 

@@ -1,6 +1,8 @@
 // A test aid for what a program leaves on the text screen:
 //   TXTPROBE KEY        puts one key (K) into the BIOS keyboard buffer, for
 //                       the next program's key wait
+//   TXTPROBE BREAK      puts Ctrl+C into it, a break for the next program
+//                       even when that drops the keys typed ahead
 //   TXTPROBE DUMP FILE  writes the characters of the 80x25 text screen
 //                       (page 0 at B800:0000) to FILE, one line per row,
 //                       trailing blanks cut
@@ -13,10 +15,10 @@ namespace {
 const int kColumns = 80;
 const int kRows = 25;
 
-int StuffKey(void) {
-  // INT 16h AH=05h: CH scan code, CL character; AL 0 when it was stored.
+// INT 16h AH=05h: CH scan code, CL character; AL 0 when it was stored.
+int StuffKey(uint32_t keystroke) {
   uint32_t ax = 0x0500;
-  uint32_t cx = (0x25 << 8) | 'K';
+  uint32_t cx = keystroke;
   asm volatile("int $0x16" : "+a"(ax) : "c"(cx) : "memory", "cc");
   return (ax & 0xFF) == 0 ? 0 : 1;
 }
@@ -57,7 +59,8 @@ int DumpScreen(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "KEY") == 0) return StuffKey();
+  if (argc == 2 && strcmp(argv[1], "KEY") == 0) return StuffKey((0x25 << 8) | 'K');
+  if (argc == 2 && strcmp(argv[1], "BREAK") == 0) return StuffKey((0x2E << 8) | 3);
   if (argc == 3 && strcmp(argv[1], "DUMP") == 0) return DumpScreen(argv[2]);
   return 2;
 }

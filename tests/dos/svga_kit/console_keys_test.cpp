@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
 namespace {
 
 std::deque<uint16_t> g_keystrokes;
+bool g_break_held;
 
 }  // namespace
+
+void HoldBreakToEnd(void) {}
+bool BreakWasHeld(void) { return g_break_held; }
 
 int BiosKeystrokeWaiting(void) { return !g_keystrokes.empty(); }
 
@@ -56,6 +61,43 @@ TEST(ConsoleKeys, GiveCharactersAndSplitExtendedKeys) {
     SCOPED_TRACE(c.name);
     g_keystrokes = {c.keystroke};
     EXPECT_EQ(ReadAll(), c.characters);
+  }
+}
+
+// Ctrl+C (character 03h) and the BIOS's keystroke 0000h for Ctrl+Break are
+// breaks, whether read or dropped with the keys typed ahead; so is DOS's
+// INT 23h once breaks are caught. A dropped key leaves a split key's scan
+// code for the next read. A noted break lasts to the program's end, so each
+// case runs in a process of its own, whose exit code is the console's
+// answer.
+TEST(ConsoleKeysDeathTest, NoteBreaksReadDroppedOrRaisedByDos) {
+  struct Case {
+    const char* name;
+    std::deque<uint16_t> keystrokes;
+    bool read_first;  // one read before the drop
+    bool dos_break;
+    int break_requested;
+    std::vector<int> after;  // what is read after the drop
+  } cases[] = {
+      {"keys typed ahead", {0x1579, 0x316E}, false, false, 0, {}},
+      {"Ctrl+C read", {0x2E03}, true, false, 1, {}},
+      {"Ctrl+C dropped", {0x1579, 0x2E03, 0x1579}, false, false, 1, {}},
+      {"Ctrl+Break dropped", {0x0000}, false, false, 1, {}},
+      {"a break DOS saw", {}, false, true, 1, {}},
+      {"the scan code of F12 stays", {0x8600, 0x1579}, true, false, 0, {0x86}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          g_keystrokes = c.keystrokes;
+          g_break_held = c.dos_break;
+          ConsoleCatchBreaks();
+          if (c.read_first) ConsoleReadChar();
+          ConsoleDiscardKeys();
+          std::exit(ReadAll() == c.after ? ConsoleBreakRequested() : 2);
+        },
+        ::testing::ExitedWithCode(c.break_requested), "");
   }
 }
 

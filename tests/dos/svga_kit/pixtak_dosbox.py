@@ -71,6 +71,11 @@ MACHINES = [
     ("svga_paradise", 5),
 ]
 WAIT_TIMEOUT = 30.0
+# The time within which the question line must show that the next image
+# is being read, from the answer's key sent.
+ANSWER_SEEN = 0.2
+# The question line's band of rows on the screen.
+QUESTION_ROWS = range(350, 364)
 
 # Answers: the xdotool key name and the characters DOS delivers for it.
 YES = ("y", [121])
@@ -78,6 +83,8 @@ YES_CAPITAL = ("Y", [89])
 NO = ("n", [110])
 F12 = ("F12", [0, 134])
 SPACE = ("space", [32])
+# A break: the reference tool takes the character of Ctrl+C for one.
+CTRL_C = ("ctrl+c", [3])
 
 
 # Pictures as the host's foreign icon tests draw them: colours across and
@@ -100,6 +107,7 @@ def foreign_icons():
     commands.append("convert c16.png c24.png c32.png c48.png c64.png"
                     " c128.png c256.png CONVERT.ICO")
     commands.append("convert c256.png c32.png c48.png PNGFIRST.ICO")
+    commands.append("convert c32.png c256.png SLOWPNG.ICO")
     for name, (w, h) in (("a.png", (16, 16)), ("b.png", (48, 48)),
                          ("d.png", (256, 256)), ("e.png", (20, 13))):
         commands.append(COLOUR_PICTURE.format(w=w, h=h, name=name))
@@ -117,7 +125,8 @@ def foreign_icons():
     for command in commands:
         subprocess.run(command, shell=True, cwd=work, check=True)
     icons = {}
-    for name in ("CONVERT.ICO", "PNGFIRST.ICO", "ICOTOOL.ICO", "RAWPNG.ICO"):
+    for name in ("CONVERT.ICO", "PNGFIRST.ICO", "SLOWPNG.ICO", "ICOTOOL.ICO",
+                 "RAWPNG.ICO"):
         with open(os.path.join(work, name), "rb") as handle:
             icons[name] = handle.read()
     shutil.rmtree(work, ignore_errors=True)
@@ -177,6 +186,9 @@ def fixtures(folder):
             icon_files.layout_image(16, 16, 32, 20, with_mask=False)]),
         # A PNG file named as an icon file, as favicons often are.
         "FAVICON.ICO": icon_files.png_image(16, 16, 21)[4],
+        # Five images, for a break at the first question and at the third.
+        "FIVE.ICO": icon_files.icon_file_bytes(
+            [p(32, 32, 4, 20 + k) for k in range(5)]),
     }
     files.update(FOREIGN)
     for name, data in files.items():
@@ -192,17 +204,23 @@ LITTLE_MEMORY = ["Z:\\LOADFIX -100 > NUL"]
 
 
 def case(name, arguments, answers, linux_arguments=None, dos_output=None,
-         damage_library=False, settings=None, before=None):
+         damage_library=False, settings=None, before=None, typed_after=None,
+         memory_kept=False):
     """One run of pixtak: its arguments, the answers at its waits in order;
     optionally other arguments for the Linux side, the exact output
     expected under DOS in place of the Linux side's, whether a part record
     is added to iconlib.xx on both sides before the run, DOSBox settings
-    and batch lines before the run."""
+    and batch lines before the run. typed_after (wait, key): once the
+    answer at that wait is typed, the question line must change within
+    ANSWER_SEEN seconds, and then the key is typed while the next image is
+    read, which must answer nothing. memory_kept: MEM must report as much
+    memory free after the run as before it."""
     return {"name": name, "arguments": arguments, "answers": answers,
             "linux_arguments": (arguments if linux_arguments is None
                                 else linux_arguments),
             "dos_output": dos_output, "damage_library": damage_library,
-            "settings": settings or {}, "before": before or []}
+            "settings": settings or {}, "before": before or [],
+            "typed_after": typed_after, "memory_kept": memory_kept}
 
 
 CASES = [
@@ -244,6 +262,16 @@ CASES = [
          linux_arguments="/dev/null",
          dos_output=b"Cannot open icon file NUL."),
     case("a directory in place of an icon file", "FOLDER.ICO", [SPACE]),
+    # A break at the first question: nothing added, every block back.
+    case("Ctrl+C at the first question of five images", "FIVE.ICO",
+         [CTRL_C], memory_kept=True),
+    case("Ctrl+C at the third question: the record before stays",
+         "FIVE.ICO", [YES, NO, CTRL_C]),
+    # At the speed of a 386 the 256x256 PNG entry takes seconds to read: a
+    # Y typed meanwhile is dropped, and the user answers its own question.
+    case("a key typed while a 256x256 PNG entry is read answers nothing",
+         "SLOWPNG.ICO", [YES, NO], settings={"cpu": {"cycles": "fixed 3000"}},
+         typed_after=(0, YES)),
     # Last: every case after it would be refused as well.
     case("a library that is not whole records", "MIXED.ICO", [YES, SPACE],
          damage_library=True),
@@ -375,6 +403,47 @@ def drive_case(index, window, references, keep, failures, session_done,
         # Answered even after a mismatch, so that the run goes on to its
         # end and its exit code, output and records are still compared.
         run(["xdotool", "key", "--window", window, key], display)
+        typed_after = test.get("typed_after")
+        if typed_after and typed_after[0] == wait:
+            check_reading_shown(window, expected, typed_after[1],
+                                failures, "%s, %s" % (label, test["name"]),
+                                display)
+
+
+def band(frame, rows):
+    return b"".join(frame[y * 640 * 3:(y + 1) * 640 * 3] for y in rows)
+
+
+def check_reading_shown(window, question, key, failures, name, display):
+    """Right after an answer the question line changes; then key is typed
+    while the next image is read, and over the next second and a half of
+    the read the line's mark turns at least twice."""
+    sent = time.time()
+    changed = None
+    while time.time() < sent + 5:
+        shot = capture(window, display)
+        if (len(shot) == FRAME_BYTES and
+                band(shot, QUESTION_ROWS) != band(question, QUESTION_ROWS)):
+            changed = time.time() - sent
+            break
+    if changed is None or changed > ANSWER_SEEN:
+        failures.append("%s: the question line changed %s after the answer"
+                        % (name, "never" if changed is None
+                           else "%.2f s" % changed))
+    run(["xdotool", "key", "--window", window, key[0]], display)
+    lines = set()
+    for _ in range(6):
+        time.sleep(0.25)
+        shot = capture(window, display)
+        if len(shot) == FRAME_BYTES:
+            lines.add(band(shot, QUESTION_ROWS))
+    lines.discard(band(question, QUESTION_ROWS))
+    if len(lines) < 3:
+        failures.append("%s: %d question lines in 1.5 s of reading"
+                        % (name, len(lines)))
+
+
+MEM_FREE = re.compile(rb"(\d+) *Kb free")
 
 
 def run_case_in_dosbox(index, machine, folder, references, keep, failures,
@@ -396,8 +465,13 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures,
         damage_library(folder)
     for line in CASES[index]["before"]:
         session.line(line)
+    memory = CASES[index]["memory_kept"]
+    if memory:
+        before = session.run("MEM")
     step = session.run(("PIXTAK " + CASES[index]["arguments"]).strip(),
                        cwd="D:\\")
+    if memory:
+        after = session.run("MEM")
     session_done = threading.Event()
     finished = []
 
@@ -416,6 +490,11 @@ def run_case_in_dosbox(index, machine, folder, references, keep, failures,
     if window is None:
         failures.append("%s, %s: no DOSBox window appeared; DOSBox said: %r"
                         % (machine, CASES[index]["name"], session.log[-400:]))
+    if memory:
+        free = [MEM_FREE.findall(s.output() or b"") for s in (before, after)]
+        if not free[0] or free[0] != free[1]:
+            failures.append("%s, %s: MEM's free KB before and after: %r"
+                            % (machine, CASES[index]["name"], free))
     return (bool(finished and finished[0]), step, session)
 
 
@@ -497,19 +576,114 @@ def cases_on_machine(machine, exe, references, linux_library, work, keep,
     return failures
 
 
+NO_SVGA_NOTE = [b"PIXTAK needs an SVGA adapter:",
+                b"a VESA BIOS, or an ET3000, ET4000 or Paradise chipset"]
+
+
 def run_without_svga(exe, work):
     """On a plain VGA PIXTAK ends at once: exit code 1, no output, no
-    library. Headless, as nothing is drawn."""
+    library, and the reason on the text screen through standard error
+    while standard output goes to a file. Headless, as nothing is drawn;
+    TXTPROBE.EXE, built beside PIXTAK.EXE, reads the text screen."""
     folder = os.path.join(work, "vgaonly")
     os.mkdir(folder)
     fixtures(folder)
     shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
-    finished, code, output = headless_run("vgaonly", folder, "PIXTAK MIXED.ICO")
-    result = (finished, code, output, library(folder))
+    shutil.copy(os.path.join(os.path.dirname(exe), "TXTPROBE.EXE"),
+                os.path.join(folder, "TXTPROBE.EXE"))
+    session = dosbox.Session(settings={"dosbox": {"machine": "vgaonly"}},
+                             timeout=60)
+    session.mount("D", folder)
+    session.line("CLS")
+    step = session.run("PIXTAK MIXED.ICO", cwd="D:\\")
+    session.line("TXTPROBE DUMP SCREEN.TXT")
+    finished = session.start()
+    result = (finished, step.exit_code(), step.output(), library(folder))
+    session.close()
+    failures = []
     if result != (True, 1, b"", None):
-        return ["machine=vgaonly: finished, exit code, output, library %r;"
-                " expected (True, 1, b'', None)" % (result,)]
-    return []
+        failures.append("machine=vgaonly: finished, exit code, output, library"
+                        " %r; expected (True, 1, b'', None)" % (result,))
+    with open(os.path.join(folder, "SCREEN.TXT"), "rb") as handle:
+        screen = handle.read().split(b"\r\n")
+    if not any(screen[i:i + 2] == NO_SVGA_NOTE for i in range(len(screen))):
+        failures.append("machine=vgaonly: the text screen shows %r, not the"
+                        " note" % [row for row in screen if row])
+    return failures
+
+
+def message_bands(exe, machines, references, work, keep):
+    """With standard output on the console, a failure's message stands at
+    the top left of the screen at "Press any key..." alike on every
+    machine type: drawn by the VESA BIOS on some, by the kit on the chipset
+    modes. Below the message's band the screen is the reference's."""
+    index = next((i for i, test in enumerate(CASES)
+                  if test["arguments"] == "CUT.ICO"), None)
+    if index is None or not machines:
+        return []
+    expected = references[index][2]
+    last = len(expected) - 1
+    rows = range(0, 16)
+    bands = {}
+    failures = []
+    # One X server for the machine types in turn: this check runs beside
+    # the machines' own cases, each of which has a server of its own.
+    server, display = start_xvfb()
+    try:
+        for machine, _ in machines:
+            folder = os.path.join(work, "band-" + machine)
+            os.mkdir(folder)
+            fixtures(folder)
+            shutil.copy(exe, os.path.join(folder, "PIXTAK.EXE"))
+            session = dosbox.Session(
+                settings={"sdl": {"output": "surface",
+                                  "windowresolution": "original"},
+                          "render": {"scaler": "none", "aspect": "false"},
+                          "dosbox": {"machine": machine}},
+                headless=False, timeout=120, display=display)
+            session.mount("D", folder)
+            step = session.run("PIXTAK CUT.ICO", cwd="D:\\", redirect=False)
+            done = threading.Event()
+            thread = threading.Thread(
+                target=lambda: (session.start(), done.set()))
+            thread.start()
+            window = find_window(time.time() + 60, done, display)
+            shot = b""
+            for wait, (key, _) in enumerate(CASES[index]["answers"]):
+                deadline = time.time() + WAIT_TIMEOUT
+                while window and time.time() < deadline and not done.is_set():
+                    shot = capture(window, display)
+                    below = range(rows.stop, 480)
+                    if (len(shot) == FRAME_BYTES and
+                            band(shot, below) == band(expected[wait], below) and
+                            (wait < last or
+                             band(shot, rows) != band(expected[wait], rows))):
+                        break
+                    time.sleep(0.2)
+                if wait == last:
+                    bands[machine] = band(shot, rows)
+                    save_png(shot, os.path.join(keep, "band-%s.png" % machine))
+                if window:
+                    run(["xdotool", "key", "--window", window, key], display)
+            thread.join()
+            if step.exit_code() != 1:
+                failures.append("%s, message band: exit code %r"
+                                % (machine, step.exit_code()))
+            session.close()
+    finally:
+        server.terminate()
+        server.wait()
+    first = machines[0][0]
+    if bands.get(first) in (None, band(expected[last], rows)):
+        failures.append("%s: no message at the top left" % first)
+    for machine, _ in machines[1:]:
+        if bands.get(machine) != bands.get(first):
+            failures.append("%s: the message's band differs from %s's"
+                            % (machine, first))
+    if not failures:
+        for machine, _ in machines:
+            os.remove(os.path.join(keep, "band-%s.png" % machine))
+    return failures
 
 
 EXTENDED_FREE = re.compile(rb"(\d+) *Kb free extended memory")
@@ -719,7 +893,13 @@ def main():
     parser.add_argument("--jobs", type=int,
                         default=len(os.sched_getaffinity(0)),
                         help="DOSBox runs at once (default: every core)")
+    parser.add_argument("--case", action="append",
+                        help="only the cases whose name holds this text"
+                        " (repeatable)")
     args = parser.parse_args()
+    if args.case:
+        CASES[:] = [test for test in CASES
+                    if any(text in test["name"] for text in args.case)]
     machines = [(m, k) for m, k in MACHINES
                 if not args.full_disks_only
                 and (not args.machine or m in args.machine)]
@@ -753,6 +933,8 @@ def main():
                                         args.bench, work))
         jobs = [pool.submit(on_machine, machine, kind)
                 for machine, kind in machines]
+        jobs.append(pool.submit(message_bands, args.exe, machines, references,
+                                work, keep))
         disks = run_on_full_disks(args.exe, os.path.abspath(args.reference),
                                   work, keep)
         for job in jobs:
@@ -769,7 +951,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     if not failures:
         print("pixtak in DOSBox: %d cases as on Linux on %s, iconlib.xx %d"
-              " bytes; on vgaonly no run"
+              " bytes; on vgaonly no run, its note on the text screen; the message"
+              " band alike on every machine type"
               % (len(CASES), ", ".join(m for m, _ in machines),
                  len(linux_library or b"")))
     return 1 if failures else 0
