@@ -23,7 +23,10 @@ CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMENVOX_DOS_BUILD_DIR="$PWD/build-dos"
+  -DMENVOX_DOS_BUILD_DIR="$PWD/build-dos" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+# The packages hold these three programs alone: cpack's install then takes
+# them as built, instead of building every test of the tree first, one
+# file after another.
 cmake --build build-package -j "$jobs" --target pixtak iconlib datconv
 (cd build-package && cpack -G DEB)
 package=$(ls build-package/menvox-tools_*.deb)
