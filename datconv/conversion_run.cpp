@@ -301,19 +301,27 @@ static void RecoverFromRenameFailure(int failed, const FileIdentity* identities)
   PrintDataPlaces(in_force);
 }
 
-int RunConversion(void) {
-  PrintStartLine();
-
+// The directory lock, then the data files' names as they are spelt on
+// disk; false, with the failure written, when another run holds the
+// directory or a name is there in two spellings.
+static bool TakeDirectoryAndNames(void) {
   if (LockCurrentDirectory() == kDirectoryBusy) {
     PrintDirectoryBusy();
-    return 1;
+    return false;
   }
   char one[kDataFileNameRoom];
   char other[kDataFileNameRoom];
   if (!FindDataFileNames(one, other)) {
     PrintTwoSpellings(one, other);
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int RunConversion(void) {
+  PrintStartLine();
+
+  if (!TakeDirectoryAndNames()) return 1;
   if (RestoreInterruptedSwap() == kRestoreFailed) return 1;
 
   ConversionFiles files = {{0, 0, 0, 0}, {}};
@@ -385,16 +393,7 @@ int RunDryConversion(void) {
   PrintStartLine();
   PrintDryRunStart();
 
-  if (LockCurrentDirectory() == kDirectoryBusy) {
-    PrintDirectoryBusy();
-    return 1;
-  }
-  char one[kDataFileNameRoom];
-  char other[kDataFileNameRoom];
-  if (!FindDataFileNames(one, other)) {
-    PrintTwoSpellings(one, other);
-    return 1;
-  }
+  if (!TakeDirectoryAndNames()) return 1;
   // Where an interrupted swap left the pair, a conversion would first put
   // it back, freeing the old names.
   int renames_done = FindInterruptedSwap();
