@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/common/font_8x16.h"
@@ -401,7 +402,17 @@ TEST_F(DesktopRun, FailureMessageOnATerminalEndsItsLine) {
                            {"DISPLAY=" + display.name(), kLeakChecks}, dir_, Path("terminal")));
   const std::string window = FindWindow(display.name(), "PIXTAK", pixtak, kWaitSeconds);
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(SendKeys(display.name(), window, {"Escape"}));
+  // pixtak drops the keys typed before its wait at "Press any key...", and
+  // this test does not look for that screen: the key goes again each half
+  // second until pixtak ends (a send to a window already gone may fail).
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kWaitSeconds));
+  while (pixtak.Running() && std::chrono::steady_clock::now() < deadline) {
+    if (!SendKeys(display.name(), window, {"Escape"})) break;
+    for (int i = 0; i < 10 && pixtak.Running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
   EXPECT_EQ(pixtak.WaitForExit(kWaitSeconds), 1);
   const std::vector<uint8_t> output = ReadFileBytes(Path("terminal"));
   EXPECT_EQ(std::string(output.begin(), output.end()), "Cannot read icon entry.\r\n");
