@@ -16,7 +16,7 @@ apt-get install -y \
   googletest libgtest-dev \
   clang libclang-rt-14-dev \
   libsdl2-dev libpng-dev libdeflate-dev binutils-source xz-utils \
-  xvfb xauth xdotool x11-apps imagemagick icoutils \
+  xvfb xauth xdotool x11-apps x11-utils imagemagick icoutils \
   dosbox python3 \
   bochs bochsbios vgabios \
   console-setup-linux \
