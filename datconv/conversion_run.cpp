@@ -301,6 +301,26 @@ static void RecoverFromRenameFailure(int failed, const FileIdentity* identities)
   PrintDataPlaces(in_force);
 }
 
+// Opens the data sets the run reads, where renames_done renames of a swap
+// left them, and tests that they are a version 3 pair; false, with the
+// failure written and every file closed, when not.
+static bool OpenVersion3Pair(ConversionFiles* files, int renames_done) {
+  for (int i = 0; i < kDataSetCount; ++i) {
+    if (!kDataSets[i].written) files->streams[i] = fopen(NameOf(PlaceAfter(renames_done, i)), "rb");
+  }
+  if (files->streams[kTitlesV3Set] == 0 || files->streams[kEntriesV3Set] == 0) {
+    PrintOpenFailure();
+    CloseAllFiles(files);
+    return false;
+  }
+  if (!IsVersion3Pair(files)) {
+    PrintNotVersion3();
+    CloseAllFiles(files);
+    return false;
+  }
+  return true;
+}
+
 // The directory lock, then the data files' names as they are spelt on
 // disk; false, with the failure written, when another run holds the
 // directory or a name is there in two spellings.
@@ -325,20 +345,7 @@ int RunConversion(void) {
   if (RestoreInterruptedSwap() == kRestoreFailed) return 1;
 
   ConversionFiles files = {{0, 0, 0, 0}, {}};
-  for (int i = 0; i < kDataSetCount; ++i) {
-    if (!kDataSets[i].written) files.streams[i] = fopen(NameOf(kDataSets[i].before), "rb");
-  }
-  if (files.streams[kTitlesV3Set] == 0 || files.streams[kEntriesV3Set] == 0) {
-    PrintOpenFailure();
-    CloseAllFiles(&files);
-    return 1;
-  }
-
-  if (!IsVersion3Pair(&files)) {
-    PrintNotVersion3();
-    CloseAllFiles(&files);
-    return 1;
-  }
+  if (!OpenVersion3Pair(&files, 0)) return 1;
 
   bool main_old_present = FileExists(NameOf(kMainOldFile));
   bool programs_old_present = FileExists(NameOf(kProgramsOldFile));
@@ -400,19 +407,7 @@ int RunDryConversion(void) {
   if (renames_done > 0) PrintSwapWouldBeRestored(renames_done >= 2);
 
   ConversionFiles files = {{0, 0, 0, 0}, {}};
-  for (int i = 0; i < kDataSetCount; ++i) {
-    if (!kDataSets[i].written) files.streams[i] = fopen(NameOf(PlaceAfter(renames_done, i)), "rb");
-  }
-  if (files.streams[kTitlesV3Set] == 0 || files.streams[kEntriesV3Set] == 0) {
-    PrintOpenFailure();
-    CloseAllFiles(&files);
-    return 1;
-  }
-  if (!IsVersion3Pair(&files)) {
-    PrintNotVersion3();
-    CloseAllFiles(&files);
-    return 1;
-  }
+  if (!OpenVersion3Pair(&files, renames_done)) return 1;
   bool main_old_present = renames_done == 0 && FileExists(NameOf(kMainOldFile));
   bool programs_old_present = renames_done == 0 && FileExists(NameOf(kProgramsOldFile));
   if (main_old_present || programs_old_present) {

@@ -3,6 +3,7 @@
 #include "pixtak/fixed_palette.h"
 #include "platform/common/image_block.h"
 #include "platform/graphics_kit.h"
+#include "platform/locked_append.h"
 #include "platform/name_case.h"
 #include "platform/regular_file.h"
 
@@ -30,6 +31,24 @@ static int Resolve(const char* name, char* out) {
     return 0;
   }
   return 1;
+}
+
+int OpenLockedLibrary(const char* name, IconLibrary* library) {
+  if (!OpenLibrary(name, library)) return -1;
+  CloseLibrary(library);
+  char path[kPathRoom];
+  strcpy(path, library->path);
+  long locked_length;
+  int lock = AppendOpen(path, &locked_length);
+  if (lock < 0) {
+    SayLine("Cannot open icon library file.");
+    return -1;
+  }
+  if (!OpenLibrary(path, library)) {
+    AppendClose(lock);
+    return -1;
+  }
+  return lock;
 }
 
 int OpenLibrary(const char* name, IconLibrary* library) {

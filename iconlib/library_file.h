@@ -24,6 +24,12 @@ struct IconLibrary {
 int OpenLibrary(const char* name, IconLibrary* library);
 void CloseLibrary(IconLibrary* library);
 
+// OpenLibrary under the library's lock, the one pixtak's append takes: the
+// lock's handle, with the library open, or -1 after its one-line message.
+// The library is opened once before the lock so that the lock's open never
+// creates a missing one. Give both back with CloseLibrary and AppendClose.
+int OpenLockedLibrary(const char* name, IconLibrary* library);
+
 // Reads record `index` (from 0) into record; 1 on success, 0 when it
 // cannot be read (and nothing is said).
 int ReadRecord(IconLibrary* library, long index, IconRecord record);

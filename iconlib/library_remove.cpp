@@ -128,23 +128,11 @@ int RemoveLocked(const RemoveJob& job) {
 
 int RemoveRecords(const char* name, char** numbers, int count) {
   IconLibrary library;
-  // Opened first so that the append's open never creates a missing one.
-  if (!OpenLibrary(name, &library)) return 1;
+  int lock = OpenLockedLibrary(name, &library);
+  if (lock < 0) return 1;
+  RemoveJob job = {&library, numbers, count};
+  int result = RemoveLocked(job);
   CloseLibrary(&library);
-  char path[kPathRoom];
-  strcpy(path, library.path);
-  long locked_length;
-  int lock = AppendOpen(path, &locked_length);
-  if (lock < 0) {
-    SayLine("Cannot open icon library file.");
-    return 1;
-  }
-  int result = 1;
-  if (OpenLibrary(path, &library)) {
-    RemoveJob job = {&library, numbers, count};
-    result = RemoveLocked(job);
-    CloseLibrary(&library);
-  }
   AppendClose(lock);
   return result;
 }

@@ -49,23 +49,10 @@ static int SaveTail(IconLibrary* library, const char* tail_path) {
 
 int RepairLibrary(const char* name) {
   IconLibrary library;
-  // Opened first so that the append's open never creates a missing one.
-  if (!OpenLibrary(name, &library)) return 1;
-  CloseLibrary(&library);
-  char path[kPathRoom];
-  strcpy(path, library.path);
-  long locked_length;
-  int lock = AppendOpen(path, &locked_length);
-  if (lock < 0) {
-    SayLine("Cannot open icon library file.");
-    return 1;
-  }
+  int lock = OpenLockedLibrary(name, &library);
+  if (lock < 0) return 1;
   int result = 1;
   char tail_path[kPathRoom];
-  if (!OpenLibrary(path, &library)) {
-    AppendClose(lock);
-    return 1;
-  }
   if (library.tail == 0) {
     SayLine("Icon library file is whole records; nothing to repair.");
     result = 0;
