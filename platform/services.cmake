@@ -27,10 +27,11 @@ set(PLATFORM_PROGRAM_SERVICES
   text_screen
   error_output
   clock)
-# One raw block of memory beyond the fixed rooms, which pixtak carves into
-# its image rooms.
+# Memory beyond the program's own data: one raw block that pixtak carves
+# into its image rooms, and far blocks reached only by copies.
 set(PLATFORM_IMAGE_SERVICES
-  large_memory)
+  large_memory
+  far_memory)
 
 # platform_service_sources(<var> <folder> <service>...) sets <var> to the
 # sources of those services in <folder>, in the order given.

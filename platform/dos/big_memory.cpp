@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/dos_memory.h"
 #include "platform/dos/flat_mode.h"
 
 extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dso);
@@ -108,29 +109,6 @@ int TakeExtended(uint32_t minimum, uint32_t wanted, BigMemory* block) {
   block->start = PointerTo(locked.dx << 16 | locked.bx);
   block->bytes = kb * 1024;
   return 1;
-}
-
-// INT 21h 48h: the segment of a new block of paragraphs, or on failure
-// the largest number of paragraphs DOS has (in *largest).
-int DosAllocate(uint32_t paragraphs, uint32_t* segment, uint32_t* largest) {
-  uint32_t ax = 0x4800;
-  uint32_t bx = paragraphs;
-  bool failed;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "=@ccc"(failed) : : "memory");
-  *segment = ax & 0xFFFF;
-  *largest = bx & 0xFFFF;
-  return !failed;
-}
-
-void DosFree(uint32_t segment) {
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %w0, %%es\n\t"
-      "int $0x21\n\t"
-      "popw %%es"
-      :
-      : "r"(segment), "a"(0x4900)
-      : "memory", "cc");
 }
 
 int TakeConventional(uint32_t minimum, uint32_t wanted, BigMemory* block) {
