@@ -6,7 +6,7 @@ process, as the yardstick of pixtak_bench:
 
 Per image: open the file, take the image as RGBA, scale it to 32x32, lay
 it over the background, reduce it to the fixed palette and append the
-result to a library file. The output is that of pixtak_bench: per file
+result to a library file, synced to the disk as pixtak's append is. The output is that of pixtak_bench: per file
 the median over 15 batches of the time per image, then the time per image
 of one round over all files.
 """
@@ -52,6 +52,9 @@ def turn_file(path, palette, background, library):
             reduced = composed.quantize(palette=palette, dither=Image.Dither.NONE)
             library.write(reduced.tobytes())
             library.flush()
+            # pixtak puts every record on the disk before its next question;
+            # the yardstick's turn does the same.
+            os.fsync(library.fileno())
     return len(sizes)
 
 

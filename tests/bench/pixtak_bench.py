@@ -82,9 +82,16 @@ def main():
     parser.add_argument("--exe", required=True, help="pixtak_bench")
     parser.add_argument("--pillow", type=int, default=0, metavar="RUNS",
                         help="alternate RUNS runs each with the Pillow turn")
+    parser.add_argument("--folder", metavar="DIR",
+                        help="make the icons and the library in DIR (a RAM disk keeps"
+                             " the sync's cost out of the figures)")
     args = parser.parse_args()
 
-    folder = tempfile.mkdtemp(prefix="pixtak-bench-")
+    folder = tempfile.mkdtemp(prefix="pixtak-bench-", dir=args.folder)
+    if args.folder:
+        # Both turns make their libraries in a directory of their own under
+        # TMPDIR.
+        os.environ["TMPDIR"] = os.path.abspath(args.folder)
     icons = [
         ("32x32-4bit.ico", icon_files.pattern_image(32, 32, 4, 1)),
         ("32x32-8bit.ico", icon_files.pattern_image(32, 32, 8, 2)),
