@@ -5,6 +5,7 @@
 #include "platform/png/png_whole_inflate.h"
 
 #include <libdeflate.h>
+#include <smmintrin.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,8 @@ bool TakeWholeInflateRooms(uint32_t raw_bytes, uint32_t gathered_bytes, uint8_t*
   return true;
 }
 
+namespace {
+
 // Paeth over RGBA pixels, the four lanes of a pixel at once in one vector:
 // the distances and the choice as lane-wise selections. What does not
 // wait on the pixel to the left (up, up-left and their distance) is taken
@@ -66,7 +69,7 @@ PixelLanes Magnitude(PixelLanes lanes) {
   return (lanes ^ sign) - sign;
 }
 
-bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
+bool UnpaethRgbaRowPortable(uint8_t* row, const uint8_t* previous, uint32_t count) {
   PixelLanes left = {0, 0, 0, 0, 0, 0, 0, 0};
   PixelLanes up_left = left;
   for (uint32_t i = 0; i + 4 <= count; i += 4) {
@@ -87,6 +90,46 @@ bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
     memcpy(row + i, &bytes, 4);
   }
   return true;
+}
+
+// The same with the absolute values and selections of SSE4.1, one
+// instruction each, which shortens the chain from one pixel to the next
+// by about a third. The processor is asked once.
+__attribute__((target("sse4.1"))) bool UnpaethRgbaRowSse41(uint8_t* row,
+                                                            const uint8_t* previous,
+                                                            uint32_t count) {
+  const __m128i low_byte = _mm_set1_epi16(0xFF);
+  __m128i left = _mm_setzero_si128();
+  __m128i up_left = left;
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    int32_t word;
+    memcpy(&word, previous + i, 4);
+    __m128i up = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(word));
+    memcpy(&word, row + i, 4);
+    __m128i raw = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(word));
+    __m128i rise = _mm_sub_epi16(up, up_left);
+    __m128i to_left = _mm_abs_epi16(rise);
+    __m128i step = _mm_sub_epi16(left, up_left);
+    __m128i to_up = _mm_abs_epi16(step);
+    __m128i to_up_left = _mm_abs_epi16(_mm_add_epi16(step, rise));
+    __m128i nearer = _mm_blendv_epi8(up, up_left, _mm_cmpgt_epi16(to_up, to_up_left));
+    __m128i left_loses =
+        _mm_or_si128(_mm_cmpgt_epi16(to_left, to_up), _mm_cmpgt_epi16(to_left, to_up_left));
+    __m128i nearest = _mm_blendv_epi8(left, nearer, left_loses);
+    left = _mm_and_si128(_mm_add_epi16(raw, nearest), low_byte);
+    up_left = up;
+    word = _mm_cvtsi128_si32(_mm_packus_epi16(left, left));
+    memcpy(row + i, &word, 4);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
+  static const bool kSse41 = __builtin_cpu_supports("sse4.1");
+  return kSse41 ? UnpaethRgbaRowSse41(row, previous, count)
+                : UnpaethRgbaRowPortable(row, previous, count);
 }
 
 bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes) {
