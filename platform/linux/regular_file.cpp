@@ -5,10 +5,12 @@
 //
 // An icon file is read by seeking back and forth between its directory and
 // its images, and the C library asks the kernel at every seek. A file of
-// up to kWholeFileBytes is therefore read into memory at the open, in one
-// read, and the stream is served from there: the seeks and reads of an
-// import then cost no system call at all. A larger file is read from its
-// descriptor as it stands.
+// up to kWholeFileBytes is therefore held in memory and the stream served
+// from there: its bytes are read as the stream first reaches them, in
+// pieces of at least kPieceBytes, so the seeks and reads of an import cost
+// almost no system call, and bytes the import never reaches (whatever
+// follows the images it takes) are never read. A larger file is read from
+// its descriptor as it stands.
 #include "platform/regular_file.h"
 
 #include <cerrno>
@@ -24,11 +26,16 @@
 namespace {
 
 constexpr off_t kWholeFileBytes = 8L * 1024 * 1024;
+constexpr off64_t kPieceBytes = 64 * 1024;
 
-// The file's bytes as they were read at the open, and the stream's place.
+// The file's bytes, of which the first `loaded` are read, its length as
+// the open found it (less once a read finds it shorter), and the stream's
+// place.
 struct HeldFile {
+  int fd;
   char* bytes;
   off64_t length;
+  off64_t loaded;
   off64_t place;
   HeldFile* next;  // in the list of open held files
 };
@@ -49,8 +56,45 @@ void ListClosed(HeldFile* file) {
   if (*link == file) *link = file->next;
 }
 
+// Of the open's flags only O_NONBLOCK is one that F_SETFL changes, so
+// setting none takes it off without asking for the flags first.
+int TakeOffNonBlock(int fd) { return fcntl(fd, F_SETFL, 0) == 0; }
+
+// Reads the file on until at least its first end bytes are held, or all of
+// it. False on a read error; a file that ends early is held as far as it
+// goes and its length cut there.
+bool LoadUpTo(HeldFile* file, off64_t end) {
+  if (end > file->length) end = file->length;
+  if (end <= file->loaded) return true;
+  off64_t want = end - file->loaded < kPieceBytes ? file->loaded + kPieceBytes : end;
+  if (want > file->length) want = file->length;
+  while (file->loaded < end) {
+    ssize_t got = pread(file->fd, file->bytes + file->loaded,
+                        static_cast<size_t>(want - file->loaded), file->loaded);
+    if (got < 0 && errno == EINTR) continue;
+    // A regular file reads at once whatever O_NONBLOCK says, except on a
+    // few network file systems; there it is taken off and the read retried.
+    if (got < 0 && errno == EAGAIN && TakeOffNonBlock(file->fd)) continue;
+    if (got < 0) return false;
+    if (got == 0) {
+      file->length = file->loaded;
+      break;
+    }
+    file->loaded += got;
+  }
+  return true;
+}
+
 ssize_t ReadHeld(void* cookie, char* out, size_t count) {
   HeldFile* file = static_cast<HeldFile*>(cookie);
+  if (file->place >= file->length) return 0;
+  off64_t end = static_cast<off64_t>(count) < file->length - file->place
+                    ? file->place + static_cast<off64_t>(count)
+                    : file->length;
+  if (!LoadUpTo(file, end)) {
+    errno = EIO;
+    return -1;
+  }
   if (file->place >= file->length) return 0;
   off64_t left = file->length - file->place;
   size_t taken = static_cast<off64_t>(count) < left ? count : static_cast<size_t>(left);
@@ -80,46 +124,28 @@ int SeekHeld(void* cookie, off64_t* offset, int whence) {
 int CloseHeld(void* cookie) {
   HeldFile* file = static_cast<HeldFile*>(cookie);
   ListClosed(file);
+  close(file->fd);
   free(file->bytes);
   free(file);
   return 0;
 }
 
-// Of the open's flags only O_NONBLOCK is one that F_SETFL changes, so
-// setting none takes it off without asking for the flags first.
-int TakeOffNonBlock(int fd) { return fcntl(fd, F_SETFL, 0) == 0; }
-
-// All of a file of length bytes from fd; the length actually read, which is
-// less when the file shrank meanwhile, or -1.
-off64_t ReadWhole(int fd, char* bytes, off64_t length) {
-  off64_t done = 0;
-  while (done < length) {
-    ssize_t got = read(fd, bytes + done, static_cast<size_t>(length - done));
-    if (got < 0 && errno == EINTR) continue;
-    // A regular file reads at once whatever O_NONBLOCK says, except on a
-    // few network file systems; there it is taken off and the read retried.
-    if (got < 0 && errno == EAGAIN && TakeOffNonBlock(fd)) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
-// The stream over the file's bytes held in memory; fd is closed either
-// way. nullptr when the file cannot be read or memory is short.
+// The stream over the file's bytes held in memory, which keeps fd until it
+// is closed; nullptr, with fd closed, when the first piece cannot be read
+// or memory is short.
 FILE* OpenHeldFile(int fd, off_t length) {
   HeldFile* file = static_cast<HeldFile*>(malloc(sizeof(HeldFile)));
   char* bytes = static_cast<char*>(malloc(length > 0 ? static_cast<size_t>(length) : 1));
-  off64_t got = file != nullptr && bytes != nullptr ? ReadWhole(fd, bytes, length) : -1;
-  close(fd);
   FILE* stream = nullptr;
-  if (got >= 0) {
-    *file = HeldFile{bytes, got, 0, nullptr};
+  if (file != nullptr && bytes != nullptr) {
+    *file = HeldFile{fd, bytes, length, 0, 0, nullptr};
+    // The first piece is read at the open, as a read error there is the
+    // open's failure.
     cookie_io_functions_t calls = {ReadHeld, nullptr, SeekHeld, CloseHeld};
-    stream = fopencookie(file, "rb", calls);
+    if (LoadUpTo(file, kPieceBytes)) stream = fopencookie(file, "rb", calls);
   }
   if (stream == nullptr) {
+    close(fd);
     free(bytes);
     free(file);
     return nullptr;

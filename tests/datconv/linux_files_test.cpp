@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,40 @@ TEST_F(LinuxFiles, ARegularFileSeeksAsOnDisk) {
     EXPECT_EQ(fread(bytes, 1, 1, file), 0u);
     fclose(file);
   }
+}
+
+// A file held in memory is read as the stream reaches it, piece by piece:
+// every byte must come from its own place however the reads and seeks
+// cross the pieces, and a file that shrinks after the open ends where it
+// now ends.
+TEST_F(LinuxFiles, AHeldFileGivesEveryByteFromItsPlace) {
+  std::string content(300 * 1024, '\0');
+  for (size_t i = 0; i < content.size(); i++) content[i] = static_cast<char>((i * 7919) >> 5);
+  Write("file", content);
+  FILE* file = OpenRegularFile(Path("file").c_str());
+  ASSERT_NE(file, nullptr);
+  const long places[][2] = {{0, 10}, {65530, 20}, {250000, 50000}, {131072, 1},
+                            {70000, 200000}, {307190, 100}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place[0]);
+    std::string got(static_cast<size_t>(place[1]), '\0');
+    ASSERT_EQ(fseek(file, place[0], SEEK_SET), 0);
+    size_t want = std::min(static_cast<size_t>(place[1]), content.size() - place[0]);
+    ASSERT_EQ(fread(&got[0], 1, got.size(), file), want);
+    EXPECT_EQ(got.substr(0, want), content.substr(static_cast<size_t>(place[0]), want));
+  }
+  fclose(file);
+
+  file = OpenRegularFile(Path("file").c_str());
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(truncate(Path("file").c_str(), 100 * 1024), 0);
+  char byte = 0;
+  ASSERT_EQ(fseek(file, 200 * 1024, SEEK_SET), 0);
+  EXPECT_EQ(fread(&byte, 1, 1, file), 0u);
+  ASSERT_EQ(fseek(file, 100 * 1024 - 1, SEEK_SET), 0);
+  EXPECT_EQ(fread(&byte, 1, 1, file), 1u);
+  EXPECT_EQ(byte, content[100 * 1024 - 1]);
+  fclose(file);
 }
 
 }  // namespace
