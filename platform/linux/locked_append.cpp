@@ -99,7 +99,8 @@ int AppendCheck(int* handle, const char*, long length, const void* data, size_t 
   if (fstat(*handle, &info) != 0 || length < 0) return -1;
   if (info.st_size != static_cast<off_t>(length) + static_cast<off_t>(count)) return -1;
   const unsigned char* expected = static_cast<const unsigned char*>(data);
-  unsigned char chunk[512];
+  // A record (1028 bytes) is read back in one call.
+  unsigned char chunk[2048];
   size_t done = 0;
   while (done < count) {
     size_t want = count - done < sizeof chunk ? count - done : sizeof chunk;
