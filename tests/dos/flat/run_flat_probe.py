@@ -54,8 +54,9 @@ sound: waveoutdrv=dummy, waveindrv=dummy, midioutdrv=dummy
 """
 
 
-def probe_report(image, work):
-    """What the probe wrote on port E9h, or why there is nothing."""
+def probe_report(image, work, first_lines=("real mode\n", "virtual-8086 mode\n")):
+    """What the probe wrote on port E9h from the first of first_lines on,
+    or why there is nothing."""
     conf = os.path.join(work, "bochsrc")
     with open(conf, "w") as handle:
         handle.write(CONFIGURATION.format(
@@ -74,9 +75,8 @@ def probe_report(image, work):
     # The probe's lines stand between the debugger's first stop and Bochs'
     # own lines on the shutdown ("(0)..." from the debugger, a rule of "="
     # around the exit message).
-    start = min([i for i in (output.find("real mode\n"),
-                             output.find("virtual-8086 mode\n")) if i >= 0],
-                default=-1)
+    start = min([i for i in (output.find(line) for line in first_lines)
+                 if i >= 0], default=-1)
     if start < 0:
         return None, "no report; Bochs said: %r" % output[-600:]
     lines = output[start:].splitlines(True)
