@@ -1,4 +1,5 @@
-# The boot sector of the probe's floppy image. The BIOS loads it at
+# The boot sector of the probe's floppy image (and of the virtual-8086
+# monitor's, tests/dos/v86). The BIOS loads it at
 # 0000:7C00h; it reads the probe, which follows it on the disk, to
 # 0800:0100h and starts it there with CS = DS = ES = SS = 0800h, as DOS
 # starts a program in its segment. A read failure is reported as "boot
