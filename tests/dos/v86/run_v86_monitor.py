@@ -21,7 +21,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 from run_flat_probe import probe_report  # noqa: E402
 
 HEX4 = "[0-9A-F]{4}"
-BLOCK_OFFSET = "0001[0-9A-F]{4}h"  # the block at 30000h from DS near 11800h
+# The block at 30000h from the payload's data segment a little above
+# 10000h: beyond FFFFh.
+BLOCK_OFFSET = "0001[0-9A-F]{4}h"
 
 
 def far_copy(offset, count):

@@ -115,8 +115,8 @@ asm(".section .text.start,\"ax\",@progbits\n"
 
 namespace {
 
-// The far block: 192 KB, beyond the payload's data segment (about 11800h
-// to 217FFh). The screen of the colour text mode.
+// The far block at 192 KB, beyond the payload's data segment (which starts
+// a little above 64 KB); the screen of the colour text mode.
 const uint16_t kBlockSegment = 0x3000;
 const uint16_t kScreenSegment = 0xB800;
 const uint16_t kScreenRow = 12;
