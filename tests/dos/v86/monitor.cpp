@@ -6,11 +6,11 @@
 // the interrupt table has DPL 0, so each INT n the payload (or the BIOS
 // for it) executes raises a general-protection fault with the vector in
 // its error code, which the monitor reflects through the real-mode vector
-// table as real mode would. INT 20h ends the run. A general-protection
-// fault of any other kind (an offset beyond a segment's 64 KB limit, a
-// privileged instruction) is reported on port E9h and reflected to the
-// payload's INT 0Dh, where real mode sends a limit violation too; any other
-// exception is reported and ends the run. Hardware interrupts stay masked
+// table as real mode would. INT 20h ends the run, and so does HLT. A
+// general-protection fault of any other kind (an offset beyond a segment's
+// 64 KB limit, a privileged instruction) is reported on port E9h and
+// reflected to the payload's INT 0Dh, where real mode sends a limit
+// violation too; any other exception is reported and ends the run. Hardware interrupts stay masked
 // at the interrupt controllers, as the payload needs none.
 //
 // Memory: the boot sector loads the monitor with the payload behind it to
