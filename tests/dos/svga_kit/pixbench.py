@@ -2,6 +2,7 @@
 """Runs PIXBENCH.EXE in DOSBox at a fixed speed and prints its figure.
 
     pixbench.py --exe PIXBENCH.EXE [--cycles 12000] [--machine svga_s3]
+                [--small] [--pieces KITBENCH.EXE]
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
@@ -9,7 +10,10 @@ cases (images of 16 to 64 pixels, in two files), then the same images 21
 to one file, one 256x256 image at 32 bits and one 256x256 PNG-compressed
 image, and one 16x16 PNG-compressed image alone and with 1 MB behind it in
 its file (whose read must not grow with what follows), each until ten seconds of BIOS ticks have passed, and reports the
-time per image for each. A benchmark, not a test: the exit code is 1 only
+time per image for each. --small runs the first two alone (the images of
+16 to 64 pixels); --pieces runs KITBENCH.EXE over the two files of the
+first as well and prints where the time of their turn goes, piece by
+piece, and the floors of the kit's pieces. A benchmark, not a test: the exit code is 1 only
 when a run itself fails.
 """
 
@@ -41,7 +45,12 @@ def main():
     parser.add_argument("--cycles", type=int, default=12000)
     parser.add_argument("--machine", default="svga_s3",
                         help="DOSBox machine type, i.e. the adapter")
+    parser.add_argument("--small", action="store_true",
+                        help="only the images of 16 to 64 pixels")
+    parser.add_argument("--pieces", metavar="KITBENCH.EXE",
+                        help="the turn's pieces and the kit's floors too")
     args = parser.parse_args()
+    runs = RUNS[:2] if args.small else RUNS
 
     folder = tempfile.mkdtemp(prefix="pixbench-")
     pixtak_dosbox.fixtures(folder)
@@ -72,14 +81,23 @@ def main():
         timeout=300)
     session.mount("D", folder)
     steps = [session.run("PIXBENCH " + files, cwd="D:\\")
-             for _, files in RUNS]
+             for _, files in runs]
+    pieces = None
+    if args.pieces:
+        shutil.copy(args.pieces, os.path.join(folder, "KITBENCH.EXE"))
+        pieces = session.run("KITBENCH " + RUNS[0][1], cwd="D:\\")
     finished = session.start()
     failed = not finished
-    for (what, _), step in zip(RUNS, steps):
+    for (what, _), step in zip(runs, steps):
         output = (step.output() or b"").decode("latin-1").strip()
         failed = failed or step.exit_code() != 0
         print("PIXBENCH at cycles=fixed %d on %s, %s: %s"
               % (args.cycles, args.machine, what, output or "no output"))
+    if pieces is not None:
+        failed = failed or pieces.exit_code() != 0
+        print("KITBENCH at cycles=fixed %d on %s, %s:\n%s"
+              % (args.cycles, args.machine, RUNS[0][0],
+                 (pieces.output() or b"").decode("latin-1").strip()))
     session.close()
     shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0

@@ -1,0 +1,313 @@
+// KITBENCH [/T:TICKS] FILE...: where the time of pixtak's turn of an image
+// goes under DOS, piece by piece, and what the kit's pieces cost at least.
+//
+// The turn is the import's own, step for step (import_icon_file.cpp): the
+// palette and the opening of each file, then for each image the fill of the
+// screen (a file's first image), the read, the reduction, the composition,
+// the capture, the erasing of the composition, the question screen, and
+// the line that shows the image being read; besides, the append of the
+// record to "iconlib.xx" and its sync, which PIXBENCH leaves out (its
+// answers are 'n'). Each piece is timed on the timer chip's counter
+// (channel 0 set to count down by one from 65536, the BIOS tick rate kept,
+// 0.84 us a count) for TICKS BIOS ticks (default 182) of rounds over the
+// files; the report gives each piece's microseconds per image.
+//
+// The floors follow: the same kit calls on fixed data, each beside the
+// bare string moves or calls that do its work (window memory through the
+// window calls, with no bank switch and no clipping; the DAC's data port
+// written from a loop of OUTs; one DOS read of the buffered bytes), each
+// repeated for a fixed count.
+#include "pixtak/fixed_palette.h"
+#include "pixtak/icon_compose.h"
+#include "pixtak/icon_file.h"
+#include "pixtak/icon_library.h"
+#include "pixtak/icon_question.h"
+#include "pixtak/icon_record.h"
+#include "platform/common/font_8x14.h"
+#include "platform/common/image_block.h"
+#include "platform/common/text_rows.h"
+#include "platform/dos/dos_calls.h"
+#include "platform/dos/stream.h"
+#include "platform/dos/vesa/port_io.h"
+#include "platform/dos/vesa/vesa_bios.h"
+#include "platform/dos/vesa/vesa_screen.h"
+#include "platform/graphics_kit.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint32_t BiosTicks(void) {
+  uint32_t ticks;
+  __asm__ volatile(
+      "mov %w1, %%fs\n\t"
+      "movl %%fs:0x6C, %0"
+      : "=r"(ticks)
+      : "r"(0x40)
+      : "memory");
+  return ticks;
+}
+
+// Channel 0 in mode 2 (rate generator) with the BIOS's divisor of 65536:
+// the same interrupt rate, but a count that falls by one per input clock,
+// which mode 3 does not.
+void StartFineClock(void) {
+  PortWrite(0x43, 0x34);
+  PortWrite(0x40, 0);
+  PortWrite(0x40, 0);
+}
+
+void StopFineClock(void) {
+  PortWrite(0x43, 0x36);
+  PortWrite(0x40, 0);
+  PortWrite(0x40, 0);
+}
+
+// Timer clocks since the BIOS counter's start: ticks * 65536 plus the part
+// of the running tick; read again when a tick passed during the read.
+uint32_t Clock(void) {
+  for (;;) {
+    uint32_t before = BiosTicks();
+    PortWrite(0x43, 0x00);
+    uint32_t low = PortRead(0x40);
+    uint32_t high = PortRead(0x40);
+    if (BiosTicks() != before) continue;
+    uint16_t count = (uint16_t)(low | (high << 8));
+    return before * 65536u + (uint16_t)(0u - count);
+  }
+}
+
+// Microseconds of clocks (1 193 182 a second), without 64-bit arithmetic.
+unsigned long Microseconds(uint32_t clocks) {
+  return (unsigned long)(clocks / 1193u * 1000u + (clocks % 1193u) * 1000u / 1193u);
+}
+
+enum Piece {
+  kPalette, kFill, kRead, kReduce, kCompose, kCapture, kErase, kQuestion,
+  kShowRead, kClose, kAppend, kPieceCount
+};
+const char* const kPieceNames[kPieceCount] = {
+    "palette, open, library check (per file)", "fill (a file's first image)",
+    "read", "reduction", "composition", "capture", "erase", "question screen",
+    "image-being-read line", "close (per file)", "append and sync (not in PIXBENCH)"};
+uint32_t g_spent[kPieceCount];
+uint32_t g_mark;
+
+void Mark(void) { g_mark = Clock(); }
+
+void Charge(Piece piece) {
+  uint32_t now = Clock();
+  g_spent[piece] += now - g_mark;
+  g_mark = now;
+}
+
+IconImage g_image;
+long g_images;
+
+int TurnOfFile(const char* path, uint8_t* record) {
+  Mark();
+  LoadFixedPalette();
+  ForgetQuestionScreen();
+  FILE* file = nullptr;
+  ICONDIR dir;
+  if (ReadIconDirectory(path, &file, &dir) != kIconRead) return 0;
+  if (!CheckIconLibrary()) return 0;
+  Charge(kPalette);
+  for (int16_t i = 0; i < dir.idCount; ++i) {
+    if (!QuestionScreenShown()) {
+      FillDisplay(kBackground);
+      ForgetQuestionScreen();
+      Charge(kFill);
+    }
+    if (ReadIconImage(file, i, &g_image) != kIconRead) return 0;
+    Charge(kRead);
+    ReduceColours(&g_image);
+    Charge(kReduce);
+    ComposeIcon(&g_image);
+    Charge(kCompose);
+    if (!CaptureIcon(g_image.width, g_image.height, record)) return 0;
+    Charge(kCapture);
+    EraseComposition(&g_image);
+    Charge(kErase);
+    AskToAddIcon(record, &dir, &g_image);
+    Charge(kQuestion);
+    if (!AppendIconRecord(record)) return 0;
+    Charge(kAppend);
+    ShowImageBeingRead((int16_t)(i + 1), dir.idCount);
+    Charge(kShowRead);
+    ++g_images;
+  }
+  fclose(file);
+  Charge(kClose);
+  return 1;
+}
+
+uint32_t TickBudget(const char* argument) {
+  if (argument[2] != ':' || argument[3] == '\0') return 0;
+  uint32_t ticks = 0;
+  for (const char* digit = argument + 3; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return 0;
+    ticks = ticks * 10 + (uint32_t)(*digit - '0');
+    if (ticks > 65535) return 0;
+  }
+  return ticks;
+}
+
+// The floors: each body runs kRepeats times between two clock reads.
+enum { kRepeats = 40, kRows = 32, kTextCells = 40 };
+uint8_t g_block[kBlockHeaderBytes + 64 * 64];
+uint8_t g_small[kBlockHeaderBytes + kIconSide * kIconSide];
+uint8_t g_palette[768];
+unsigned char g_file_bytes[512];
+uint32_t g_patterns[16];
+const char kLine[kTextCells + 1] = "Pixels per meter horizontally: 2834     ";
+const char* g_path;
+
+struct Floor {
+  const char* name;
+  void (*body)(void);
+};
+
+// Window A of the 640x480 mode lies at A000h on every adapter the DOSBox
+// machines give.
+uint16_t WriteSegment(void) { return 0xA000; }
+
+void KitFill(void) { FillDisplay(kBackground); }
+void BareFill(void) {
+  for (int i = 0; i < 4; ++i) WindowFill(WriteSegment(), 0, kBackground, 65536);
+  WindowFill(WriteSegment(), 0, kBackground, 307200 - 4 * 65536);
+}
+void KitRows(void) {
+  WriteBlockSize(g_block, kIconSide, 1);
+  for (int16_t y = 0; y < kRows; ++y) PutBlock(kModeSet, 0, y, g_block);
+}
+void BareRows(void) {
+  for (uint32_t y = 0; y < kRows; ++y)
+    WindowWrite(WriteSegment(), y * 640, g_block + kBlockHeaderBytes, kIconSide);
+}
+void KitCapture(void) { GetBlock(0, 0, kIconSide - 1, kIconSide - 1, g_small); }
+void BareCapture(void) {
+  for (uint32_t y = 0; y < kRows; ++y)
+    WindowRead(WriteSegment(), y * 640, g_small + kBlockHeaderBytes + y * kIconSide, kIconSide);
+}
+void KitScaledCapture(void) {
+  GetBlock(0, 0, 47, 47, g_block);
+  ResizeBlock(kIconSide, kIconSide, g_block, g_small);
+}
+void KitRecord(void) {
+  WriteBlockSize(g_small, kIconSide, kIconSide);
+  PutBlock(kModeSet, 304, 304, g_small);
+  DrawBox(kModeSet, 0, 302, 302, 337, 337);
+}
+void KitText(void) { DrawText(kModeSet, 0, kBackground, kLine, 10, 220); }
+void BareText(void) {
+  WindowDrawGlyphRows(WriteSegment(), 220 * 640 + 10, 640, kLine, kTextCells, 0,
+                      kGlyphHeight, g_patterns);
+}
+void KitShortText(void) { DrawText(kModeSet, 0, kBackground, "4", 10, 220); }
+void KitPalette(void) { SetPalette(g_palette, 0, 255); }
+void BarePalette(void) {
+  PortWrite(0x3C8, 0);
+  for (int i = 0; i < 768; ++i) PortWrite(0x3C9, g_palette[i]);
+}
+FILE* g_file;
+void SeekAndTell(void) {
+  long here = ftell(g_file);
+  fseek(g_file, 0, SEEK_END);
+  ftell(g_file);
+  fseek(g_file, here, SEEK_SET);
+}
+void SeekAndRead(void) {
+  fseek(g_file, 0, SEEK_SET);
+  fread(g_file_bytes, 40, 1, g_file);
+}
+void BareRead(void) {
+  int handle = StreamOfFile(g_file)->handle;
+  DosSeek(handle, 0, kDosFromStart);
+  DosRead(handle, g_file_bytes, 512);
+}
+void OpenClose(void) {
+  FILE* file = fopen(g_path, "rb");
+  if (file != nullptr) fclose(file);
+}
+
+const Floor kFloors[] = {
+    {"FillDisplay", KitFill},
+    {"  bare: 307200 bytes of string stores", BareFill},
+    {"32 PutBlock rows of 32", KitRows},
+    {"  bare: 32 window writes of 32 bytes", BareRows},
+    {"GetBlock 32x32", KitCapture},
+    {"  bare: 32 window reads of 32 bytes", BareCapture},
+    {"GetBlock 48x48 and ResizeBlock to 32x32", KitScaledCapture},
+    {"record PutBlock 32x32 and DrawBox", KitRecord},
+    {"DrawText of 40 characters", KitText},
+    {"  bare: the glyph rows of 40 cells", BareText},
+    {"DrawText of 1 character", KitShortText},
+    {"SetPalette of 256 colours", KitPalette},
+    {"  bare: 768 OUTs", BarePalette},
+    {"ftell, fseek to the end, ftell, fseek back", SeekAndTell},
+    {"fseek and fread of 40 bytes", SeekAndRead},
+    {"  bare: DOS seek and read of 512 bytes", BareRead},
+    {"fopen and fclose", OpenClose},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint32_t budget = 182;
+  int first = 1;
+  if (argc > 1 && argv[1][0] == '/' && (argv[1][1] == 'T' || argv[1][1] == 't')) {
+    budget = TickBudget(argv[1]);
+    first = 2;
+  }
+  if (argc <= first || budget == 0) {
+    fputs("KITBENCH [/T:TICKS] FILE...\n", stdout);
+    return 1;
+  }
+  uint8_t* record = static_cast<uint8_t*>(malloc(kIconRecordBytes));
+  if (record == nullptr || !DetectAdapter() || !SetMode640x480()) {
+    fputs("No record or no adapter.\n", stdout);
+    return 1;
+  }
+  StartFineClock();
+  uint32_t start = BiosTicks();
+  int failed = 0;
+  while (!failed && BiosTicks() - start < budget) {
+    for (int i = first; i < argc && !failed; ++i) {
+      if (!TurnOfFile(argv[i], record)) failed = i;
+    }
+  }
+  uint32_t floor_clocks[sizeof kFloors / sizeof kFloors[0]];
+  BuildFixedPalette(g_palette);
+  MakeGlyphPatterns(0, kBackground, g_patterns);
+  memset(g_block, 7, sizeof g_block);
+  g_path = argv[first];
+  g_file = fopen(g_path, "rb");
+  if (g_file == nullptr) failed = first;
+  for (size_t f = 0; !failed && f < sizeof kFloors / sizeof kFloors[0]; ++f) {
+    uint32_t begin = Clock();
+    for (int r = 0; r < kRepeats; ++r) kFloors[f].body();
+    floor_clocks[f] = (Clock() - begin) / kRepeats;
+  }
+  StopFineClock();
+  SetTextMode();
+  if (failed) {
+    printf("The turn of %s failed.\n", argv[failed]);
+    return 1;
+  }
+  uint32_t total = 0;
+  for (int p = 0; p < kPieceCount; ++p) total += g_spent[p];
+  printf("%ld images; microseconds per image:\n", g_images);
+  for (int p = 0; p < kPieceCount; ++p) {
+    printf("  %s: %lu\n", kPieceNames[p], Microseconds(g_spent[p] / (uint32_t)g_images));
+  }
+  printf("  all: %lu\n", Microseconds(total / (uint32_t)g_images));
+  printf("Microseconds per call:\n");
+  for (size_t f = 0; f < sizeof kFloors / sizeof kFloors[0]; ++f) {
+    printf("  %s: %lu\n", kFloors[f].name, Microseconds(floor_clocks[f]));
+  }
+  return 0;
+}
