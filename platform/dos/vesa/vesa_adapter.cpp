@@ -151,6 +151,66 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
   }
 }
 
+namespace {
+
+// Of rows rows of width bytes from offset in a window, how many lie wholly
+// in it: 0 when the first crosses the window's end.
+uint32_t RowsInWindow(uint32_t offset, uint32_t width, uint32_t rows) {
+  uint32_t room = g_banks.window_bytes - offset;
+  if (room < width) return 0;
+  return Smaller((room - width) / g_banks.pitch + 1, rows);
+}
+
+}  // namespace
+
+void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
+                     uint32_t stride, uint32_t rows) {
+  if (width == 0) return;
+  while (rows > 0) {
+    uint32_t offset = WriteOffset(address);
+    uint32_t whole = RowsInWindow(offset, width, rows);
+    if (whole == 0) {
+      ScreenWrite(address, source, width);
+      whole = 1;
+    } else {
+      WindowWriteRows(g_banks.write_segment, offset, g_banks.pitch, source, width,
+                      stride, whole);
+    }
+    address += whole * g_banks.pitch;
+    source += whole * stride;
+    rows -= whole;
+  }
+}
+
+void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
+                    uint32_t stride, uint32_t rows) {
+  if (width == 0) return;
+  while (rows > 0) {
+    uint32_t offset = ReadOffset(address);
+    uint32_t whole = RowsInWindow(offset, width, rows);
+    if (whole == 0) {
+      ScreenRead(address, destination, width);
+      whole = 1;
+    } else {
+      WindowReadRows(g_banks.read_segment, offset, g_banks.pitch, destination, width,
+                     stride, whole);
+    }
+    address += whole * g_banks.pitch;
+    destination += whole * stride;
+    rows -= whole;
+  }
+}
+
+void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
+  while (rows > 0) {
+    uint32_t offset = WriteOffset(address);
+    uint32_t whole = RowsInWindow(offset, 1, rows);
+    WindowFillColumn(g_banks.write_segment, offset, g_banks.pitch, colour, whole);
+    address += whole * g_banks.pitch;
+    rows -= whole;
+  }
+}
+
 uint8_t ScreenPeek(uint32_t address) {
   return WindowPeek(g_banks.read_segment, ReadOffset(address));
 }
@@ -160,7 +220,7 @@ void ScreenPoke(uint32_t address, uint8_t value) {
 }
 
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const uint32_t patterns[16]) {
+                    int row_first, int row_end, const GlyphRowPixels pixels) {
   uint32_t offset = WriteOffset(address);
   uint32_t room = g_banks.window_bytes - offset;
   uint32_t width = 8 * cells;
@@ -168,6 +228,6 @@ int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
-                      row_first, row_first + (int)rows, patterns);
+                      row_first, row_first + (int)rows, pixels);
   return (int)rows;
 }

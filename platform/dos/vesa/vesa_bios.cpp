@@ -148,13 +148,84 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
       : "memory");
 }
 
-// Cell by cell, so that a cell's glyph is found once for all its rows; a
-// row costs two table reads and two stores, through FS as the window reads
-// go. The stores reach video memory only, which no C object shares.
+// ES is put back from DS at the end rather than pushed and popped: an
+// operand the compiler addresses from ESP must not move while the rows go.
+void WindowWriteRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                     const uint8_t* source, uint32_t width, uint32_t stride,
+                     uint32_t rows) {
+  uint32_t di = offset;
+  uint32_t si = (uint32_t)(uintptr_t)source;
+  uint32_t dwords = width >> 2;
+  uint32_t bytes = width & 3;
+  uint32_t screen_step = pitch - width;
+  uint32_t source_step = stride - width;
+  __asm__ volatile(
+      "mov %w[segment], %%es\n\t"
+      "1:\n\t"
+      "mov %[dwords], %%ecx\n\t"
+      "rep movsl %%ds:(%%esi), %%es:(%%edi)\n\t"
+      "mov %[bytes], %%ecx\n\t"
+      "rep movsb %%ds:(%%esi), %%es:(%%edi)\n\t"
+      "add %[screen_step], %%edi\n\t"
+      "add %[source_step], %%esi\n\t"
+      "dec %[rows]\n\t"
+      "jnz 1b\n\t"
+      "push %%ds\n\t"
+      "pop %%es"
+      : "+D"(di), "+S"(si), [rows] "+r"(rows)
+      : [segment] "r"(segment), [dwords] "m"(dwords), [bytes] "m"(bytes),
+        [screen_step] "m"(screen_step), [source_step] "m"(source_step)
+      : "ecx", "memory", "cc");
+}
+
+void WindowReadRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                    uint8_t* destination, uint32_t width, uint32_t stride,
+                    uint32_t rows) {
+  uint32_t si = offset;
+  uint32_t di = (uint32_t)(uintptr_t)destination;
+  uint32_t dwords = width >> 2;
+  uint32_t bytes = width & 3;
+  uint32_t screen_step = pitch - width;
+  uint32_t destination_step = stride - width;
+  __asm__ volatile(
+      "mov %w[segment], %%fs\n\t"
+      "1:\n\t"
+      "mov %[dwords], %%ecx\n\t"
+      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "mov %[bytes], %%ecx\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "add %[screen_step], %%esi\n\t"
+      "add %[destination_step], %%edi\n\t"
+      "dec %[rows]\n\t"
+      "jnz 1b"
+      : "+D"(di), "+S"(si), [rows] "+r"(rows)
+      : [segment] "r"(segment), [dwords] "m"(dwords), [bytes] "m"(bytes),
+        [screen_step] "m"(screen_step), [destination_step] "m"(destination_step)
+      : "ecx", "memory", "cc");
+}
+
+void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
+                      uint8_t colour, uint32_t rows) {
+  __asm__ volatile(
+      "mov %w[segment], %%fs\n\t"
+      "1:\n\t"
+      "movb %[colour], %%fs:(%[offset])\n\t"
+      "add %[pitch], %[offset]\n\t"
+      "dec %[rows]\n\t"
+      "jnz 1b"
+      : [offset] "+r"(offset), [rows] "+r"(rows)
+      : [segment] "r"(segment), [colour] "q"(colour), [pitch] "r"(pitch)
+      : "memory", "cc");
+}
+
+// Cell by cell, so that a cell's glyph is found once for all its rows,
+// through FS as the window reads go. A whole cell's 14 rows are unrolled,
+// each glyph byte read at its own displacement: six instructions a row.
+// The stores reach video memory only, which no C object shares.
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const uint32_t patterns[16]) {
-  static_assert(sizeof kFont8x14[0] == 14, "the loop below steps 14 bytes a glyph");
+                         int row_end, const GlyphRowPixels pixels) {
+  static_assert(sizeof kFont8x14[0] == 14, "the loops below step 14 bytes a glyph");
   if (cells == 0 || row_end <= row_first) return;
   uint32_t rows = (uint32_t)(row_end - row_first);
   const uint8_t* glyphs = &kFont8x14[0][0] + row_first;
@@ -167,25 +238,35 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
       "add %[glyphs], %%eax\n\t"
       "mov %[offset], %%edi\n\t"
       "mov %[rows], %%ecx\n\t"
+      "cmp $14, %%ecx\n\t"
+      "jne 2f\n\t"
+      "mov %[pitch], %%ecx\n\t"
+      ".irp k,0,1,2,3,4,5,6,7,8,9,10,11,12,13\n\t"
+      "movzbl \\k(%%eax), %%ebx\n\t"
+      "mov (%%esi,%%ebx,8), %%edx\n\t"
+      "mov 4(%%esi,%%ebx,8), %%ebx\n\t"
+      "mov %%edx, %%fs:(%%edi)\n\t"
+      "mov %%ebx, %%fs:4(%%edi)\n\t"
+      "add %%ecx, %%edi\n\t"
+      ".endr\n\t"
+      "jmp 3f\n\t"
       "2:\n\t"
       "movzbl (%%eax), %%ebx\n\t"
       "inc %%eax\n\t"
-      "mov %%ebx, %%edx\n\t"
-      "shr $4, %%ebx\n\t"
-      "and $15, %%edx\n\t"
-      "mov (%%esi,%%ebx,4), %%ebx\n\t"
-      "mov (%%esi,%%edx,4), %%edx\n\t"
-      "mov %%ebx, %%fs:(%%edi)\n\t"
-      "mov %%edx, %%fs:4(%%edi)\n\t"
+      "mov (%%esi,%%ebx,8), %%edx\n\t"
+      "mov 4(%%esi,%%ebx,8), %%ebx\n\t"
+      "mov %%edx, %%fs:(%%edi)\n\t"
+      "mov %%ebx, %%fs:4(%%edi)\n\t"
       "add %[pitch], %%edi\n\t"
       "dec %%ecx\n\t"
       "jnz 2b\n\t"
+      "3:\n\t"
       "incl %[text]\n\t"
       "addl $8, %[offset]\n\t"
       "decl %[cells]\n\t"
       "jnz 1b"
       : [text] "+m"(text), [offset] "+m"(offset), [cells] "+m"(cells)
       : [segment] "m"(segment), [glyphs] "m"(glyphs), [rows] "m"(rows),
-        [pitch] "m"(pitch), "S"(patterns)
+        [pitch] "m"(pitch), "S"(pixels)
       : "eax", "ebx", "ecx", "edx", "edi", "cc");
 }

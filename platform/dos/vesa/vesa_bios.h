@@ -45,12 +45,32 @@ void WindowRead(uint16_t segment, uint32_t offset, uint8_t* destination,
 uint8_t WindowPeek(uint16_t segment, uint32_t offset);
 void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value);
 
+// rows rows of width bytes, pitch apart in window memory from offset and
+// stride apart in memory: the block moves of PutBlock and GetBlock, each
+// row one string move. The whole rectangle lies inside the window; width
+// and rows are at least 1.
+void WindowWriteRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                     const uint8_t* source, uint32_t width, uint32_t stride,
+                     uint32_t rows);
+void WindowReadRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                    uint8_t* destination, uint32_t width, uint32_t stride,
+                    uint32_t rows);
+// colour into rows bytes (at least 1) pitch apart from offset: a column of
+// a box's side. All of them lie inside the window.
+void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
+                      uint8_t colour, uint32_t rows);
+
+// The eight pixels of every glyph row byte in two colours, as two 32-bit
+// words that hold them in memory order: a glyph row costs two table reads
+// and two stores.
+typedef uint32_t GlyphRowPixels[256][2];
+
 // Rows row_first..row_end-1 of the 8x14 cells of text[0..cells) in the
-// colours of patterns (platform/common/text_rows.h), straight into window
-// memory: glyph row k of cell i at offset + (k - row_first) * pitch + 8 * i.
-// The whole rectangle lies inside the window.
+// colours of pixels, straight into window memory: glyph row k of cell i at
+// offset + (k - row_first) * pitch + 8 * i. The whole rectangle lies inside
+// the window.
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const uint32_t patterns[16]);
+                         int row_end, const GlyphRowPixels pixels);
 
 #endif

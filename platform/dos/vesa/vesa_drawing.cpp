@@ -21,8 +21,47 @@ namespace {
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
-// The glyph patterns of the colours text was last drawn in.
-GlyphPatternCache g_glyph_patterns;
+// The glyph row pixels of the two colour pairs text was last drawn in:
+// the question screen draws most lines in one pair and a few in the pair
+// swapped, and making a table costs about as much as drawing ten cells.
+struct GlyphRowTable {
+  GlyphRowPixels pixels;
+  uint8_t foreground, background, made;
+};
+GlyphRowTable g_glyph_tables[2];
+int g_newest_table;
+
+const GlyphRowPixels& GlyphRows(uint8_t foreground, uint8_t background) {
+  for (int i = 0; i < 2; ++i) {
+    GlyphRowTable* table = &g_glyph_tables[i];
+    if (table->made && table->foreground == foreground && table->background == background) {
+      g_newest_table = i;
+      return table->pixels;
+    }
+  }
+  g_newest_table ^= 1;
+  GlyphRowTable* table = &g_glyph_tables[g_newest_table];
+  uint32_t patterns[16];
+  MakeGlyphPatterns(foreground, background, patterns);
+  for (int bits = 0; bits < 256; ++bits) {
+    table->pixels[bits][0] = patterns[bits >> 4];
+    table->pixels[bits][1] = patterns[bits & 0x0F];
+  }
+  table->foreground = foreground;
+  table->background = background;
+  table->made = 1;
+  return table->pixels;
+}
+
+// Pixel row `row` of the cells text[first..end) into out, two words a cell.
+void ComposeGlyphRow(const char* text, long first, long end, int row,
+                     const GlyphRowPixels pixels, uint32_t* out) {
+  for (long i = first; i < end; ++i, out += 2) {
+    const uint32_t* eight = pixels[kFont8x14[(unsigned char)text[i]][row]];
+    out[0] = eight[0];
+    out[1] = eight[1];
+  }
+}
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -79,6 +118,10 @@ void PlotPixel(int16_t mode, uint8_t colour, long x, long y) {
 void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
   if (y1 < 0) y1 = 0;
   if (y2 >= kScreenHeight) y2 = kScreenHeight - 1;
+  if (mode == kModeSet && ScreenActive() && x >= 0 && x < kScreenWidth) {
+    if (y1 <= y2) ScreenFillColumn(ScreenAddress(x, y1), colour, (uint32_t)(y2 - y1 + 1));
+    return;
+  }
   for (long y = y1; y <= y2; ++y) PlotPixel(mode, colour, x, y);
 }
 
@@ -106,13 +149,11 @@ int GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* block) {
   long width = (long)x2 - x1 + 1;
   WriteBlockSize(block, (int16_t)width, (int16_t)(y2 - y1 + 1));
   uint8_t* out = block + kBlockHeaderBytes;
-  for (long y = y1; y <= y2; ++y) {
-    if (ScreenActive()) {
-      ScreenRead(ScreenAddress(x1, y), out, (uint32_t)width);
-    } else {
-      memset(out, 0, (size_t)width);
-    }
-    out += width;
+  uint32_t rows = (uint32_t)(y2 - y1 + 1);
+  if (ScreenActive()) {
+    ScreenReadRows(ScreenAddress(x1, y1), out, (uint32_t)width, (uint32_t)width, rows);
+  } else {
+    memset(out, 0, (size_t)width * rows);
   }
   return 1;
 }
@@ -122,6 +163,17 @@ void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
   long height = BlockHeight(block);
   if (width <= 0) return;
   const uint8_t* pixels = block + kBlockHeaderBytes;
+  // Set in full width: the rows on the screen go as one move of rows, not
+  // one clipped span each.
+  if (mode == kModeSet && ScreenActive() && x >= 0 && x + width <= kScreenWidth) {
+    long first = y < 0 ? -(long)y : 0;
+    long end = (long)y + height > kScreenHeight ? kScreenHeight - (long)y : height;
+    if (first < end) {
+      ScreenWriteRows(ScreenAddress(x, (long)y + first), pixels + first * width,
+                      (uint32_t)width, (uint32_t)width, (uint32_t)(end - first));
+    }
+    return;
+  }
   for (long row = 0; row < height; ++row) {
     DrawSpanPixels(mode, x, (long)y + row, pixels + row * width, width);
   }
@@ -138,12 +190,12 @@ namespace {
 // video memory, glyph row by glyph row, in as few window-sized pieces as
 // the rows allow; a row that crosses a window's end goes as a span.
 void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
-                   int row_end, const uint32_t patterns[16]) {
+                   int row_end, const GlyphRowPixels pixels) {
   for (int row = row_first; row < row_end;) {
     int drawn = ScreenGlyphRows(ScreenAddress(x, y + row), text, (uint32_t)cells,
-                                row, row_end, patterns);
+                                row, row_end, pixels);
     if (drawn == 0) {
-      ComposeTextRow(text, 0, cells, row, patterns, g_text_row);
+      ComposeGlyphRow(text, 0, cells, row, pixels, g_text_row);
       DrawSpanPixels(kModeSet, x, y + row, (const uint8_t*)g_text_row,
                      cells * kGlyphWidth);
       drawn = 1;
@@ -160,16 +212,16 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
     return;
   }
-  const uint32_t* patterns = CachedGlyphPatterns(&g_glyph_patterns, foreground, background);
+  const GlyphRowPixels& pixels = GlyphRows(foreground, background);
   long cells_x = (long)x + first * kGlyphWidth;
   int row_first, row_end;
   if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
   if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
-    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, pixels);
     return;
   }
   for (int row = row_first; row < row_end; ++row) {
-    ComposeTextRow(text, first, end, row, patterns, g_text_row);
+    ComposeGlyphRow(text, first, end, row, pixels, g_text_row);
     DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
                    (end - first) * kGlyphWidth);
   }

@@ -10,6 +10,8 @@
 #ifndef PLATFORM_DOS_VESA_VESA_SCREEN_H
 #define PLATFORM_DOS_VESA_VESA_SCREEN_H
 
+#include "platform/dos/vesa/vesa_bios.h"
+
 #include <cstdint>
 
 // Nonzero between a successful SetMode640x480 and SetTextMode.
@@ -25,6 +27,16 @@ uint32_t ScreenAddress(long x, long y);
 void ScreenFill(uint32_t address, uint8_t colour, uint32_t count);
 void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count);
 void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count);
+// rows rows of width bytes from address down, one pitch apart, from (into)
+// memory rows stride apart: as many rows at once as lie wholly in the
+// window, a row that crosses its end split as ScreenWrite (ScreenRead)
+// splits it. width and rows may be 0.
+void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
+                     uint32_t stride, uint32_t rows);
+void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
+                    uint32_t stride, uint32_t rows);
+// colour into rows pixels one pitch apart from address down.
+void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows);
 uint8_t ScreenPeek(uint32_t address);
 void ScreenPoke(uint32_t address, uint8_t value);
 
@@ -33,6 +45,6 @@ void ScreenPoke(uint32_t address, uint8_t value);
 // wholly in the window that holds address. Returns how many were drawn:
 // 0 when the first row itself crosses the window's end.
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const uint32_t patterns[16]);
+                    int row_first, int row_end, const GlyphRowPixels pixels);
 
 #endif

@@ -292,6 +292,25 @@ void WindowRead(uint16_t segment, uint32_t offset, uint8_t* destination,
     memcpy(destination, &g_adapter.memory[address], count);
 }
 
+void WindowWriteRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                     const uint8_t* source, uint32_t width, uint32_t stride,
+                     uint32_t rows) {
+  for (uint32_t row = 0; row < rows; ++row)
+    WindowWrite(segment, offset + row * pitch, source + row * stride, width);
+}
+
+void WindowReadRows(uint16_t segment, uint32_t offset, uint32_t pitch,
+                    uint8_t* destination, uint32_t width, uint32_t stride,
+                    uint32_t rows) {
+  for (uint32_t row = 0; row < rows; ++row)
+    WindowRead(segment, offset + row * pitch, destination + row * stride, width);
+}
+
+void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
+                      uint8_t colour, uint32_t rows) {
+  for (uint32_t row = 0; row < rows; ++row) WindowPoke(segment, offset + row * pitch, colour);
+}
+
 uint8_t WindowPeek(uint16_t segment, uint32_t offset) {
   size_t address;
   return Reach(segment, offset, 1, false, &address) ? g_adapter.memory[address] : 0;
@@ -304,7 +323,7 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
 
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const uint32_t patterns[16]) {
+                         int row_end, const GlyphRowPixels pixels) {
   ++g_adapter.glyph_draws;
   if (row_end <= row_first || cells == 0) return;
   size_t address;
@@ -314,8 +333,7 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
     for (int row = row_first; row < row_end; ++row) {
       uint8_t bits = kFont8x14[(unsigned char)text[i]][row];
       uint8_t* out = &g_adapter.memory[address + (size_t)(row - row_first) * pitch + 8 * i];
-      memcpy(out, &patterns[bits >> 4], 4);
-      memcpy(out + 4, &patterns[bits & 0x0F], 4);
+      memcpy(out, pixels[bits], 8);
     }
   }
 }
