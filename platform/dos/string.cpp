@@ -1,25 +1,37 @@
 // Memory and string functions. The block moves use the string
 // instructions with 32-bit address and count registers (ESI, EDI, ECX),
 // since g++ -m16 pointers are 32-bit offsets within the segment.
+#include <cstdint>
 #include <cstring>
 
 extern "C" {
 
+// Whole 32-bit words first, then the bytes left: one string step per four
+// bytes.
 void* memset(void* dest, int value, size_t count) {
   void* at = dest;
-  asm volatile("rep stosb %%al, %%es:(%%edi)"
-               : "+D"(at), "+c"(count)
-               : "a"(value)
-               : "memory");
+  size_t words = count >> 2;
+  uint32_t pattern = (uint8_t)value * 0x01010101u;
+  asm volatile(
+      "rep stosl %%eax, %%es:(%%edi)\n\t"
+      "mov %[bytes], %%ecx\n\t"
+      "rep stosb %%al, %%es:(%%edi)"
+      : "+D"(at), "+c"(words)
+      : "a"(pattern), [bytes] "r"(count & 3)
+      : "memory");
   return dest;
 }
 
 void* memcpy(void* dest, const void* src, size_t count) {
   void* to = dest;
-  asm volatile("rep movsb (%%esi), %%es:(%%edi)"
-               : "+D"(to), "+S"(src), "+c"(count)
-               :
-               : "memory");
+  size_t words = count >> 2;
+  asm volatile(
+      "rep movsl (%%esi), %%es:(%%edi)\n\t"
+      "mov %[bytes], %%ecx\n\t"
+      "rep movsb (%%esi), %%es:(%%edi)"
+      : "+D"(to), "+S"(src), "+c"(words)
+      : [bytes] "r"(count & 3)
+      : "memory");
   return dest;
 }
 
@@ -37,13 +49,18 @@ void* memmove(void* dest, const void* src, size_t count) {
   return dest;
 }
 
+// One string compare runs to the first difference; the bytes just passed
+// decide the order.
 int memcmp(const void* a, const void* b, size_t count) {
+  if (count == 0) return 0;
   const unsigned char* x = static_cast<const unsigned char*>(a);
   const unsigned char* y = static_cast<const unsigned char*>(b);
-  for (size_t i = 0; i < count; ++i) {
-    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-  }
-  return 0;
+  asm volatile("repe cmpsb %%es:(%%edi), (%%esi)"
+               : "+S"(x), "+D"(y), "+c"(count)
+               :
+               : "memory", "cc");
+  if (x[-1] == y[-1]) return 0;
+  return x[-1] < y[-1] ? -1 : 1;
 }
 
 size_t strlen(const char* text) {

@@ -11,6 +11,8 @@
 #include "platform/dos/vesa/vga_registers.h"
 #include "platform/graphics_kit.h"
 
+#include <cstring>
+
 namespace {
 
 // Where a window now shows video memory: the address of its first byte,
@@ -26,6 +28,13 @@ uint32_t g_read_start = kNowhere;
 uint32_t g_own_write_start = kNowhere;
 // The write window's start: the read window's own when both share one.
 uint32_t* g_write_start = &g_own_write_start;
+
+// The bytes SetPalette last gave each colour register since the mode was
+// set, whose registers nothing else in the program writes: a file's import
+// loads the same palette as the one before, and each OUT to the colour
+// registers costs as much as a few dozen instructions.
+uint8_t g_palette[3 * 256];
+int g_palette_known;
 
 void ForgetWindows(void) {
   g_read_start = kNowhere;
@@ -85,6 +94,7 @@ int SetMode640x480(void) {
   if (!g_banks.set_mode()) return 0;
   g_active = 1;
   ++g_mode_sets;
+  g_palette_known = 0;
   ForgetWindows();
   // The BIOS clears the screen on most adapters; clearing here makes the
   // first frame black on all of them.
@@ -97,11 +107,18 @@ int SetMode640x480(void) {
 void SetTextMode(void) {
   BiosSetMode(3);
   g_active = 0;
+  g_palette_known = 0;
   ForgetWindows();
 }
 
 int SetPalette(const uint8_t* rgb, int16_t first, int16_t last) {
   if (!PaletteRangeValid(first, last)) return 0;
+  size_t start = 3 * (size_t)first;
+  size_t count = 3 * (size_t)(last - first + 1);
+  if (g_palette_known && memcmp(g_palette + start, rgb + start, count) == 0) return 1;
+  // A range given before the whole palette leaves the rest unknown.
+  g_palette_known = g_palette_known || (first == 0 && last == 255);
+  memcpy(g_palette + start, rgb + start, count);
   PortWrite(kDacWriteIndex, (uint8_t)first);
   for (long i = 3L * first; i < 3L * last + 3; ++i) {
     PortWrite(kDacData, (uint8_t)(rgb[i] & 0x3F));
@@ -220,7 +237,7 @@ void ScreenPoke(uint32_t address, uint8_t value) {
 }
 
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const GlyphRowPixels pixels) {
+                    int row_first, int row_end, const uint32_t patterns[16]) {
   uint32_t offset = WriteOffset(address);
   uint32_t room = g_banks.window_bytes - offset;
   uint32_t width = 8 * cells;
@@ -228,6 +245,6 @@ int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
-                      row_first, row_first + (int)rows, pixels);
+                      row_first, row_first + (int)rows, patterns);
   return (int)rows;
 }

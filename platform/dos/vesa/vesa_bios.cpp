@@ -219,12 +219,13 @@ void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
 }
 
 // Cell by cell, so that a cell's glyph is found once for all its rows,
-// through FS as the window reads go. A whole cell's 14 rows are unrolled,
-// each glyph byte read at its own displacement: six instructions a row.
+// through FS as the window reads go; a row costs two table reads and two
+// stores. A whole cell's 14 rows are unrolled, each glyph byte read at its
+// own displacement.
 // The stores reach video memory only, which no C object shares.
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const GlyphRowPixels pixels) {
+                         int row_end, const uint32_t patterns[16]) {
   static_assert(sizeof kFont8x14[0] == 14, "the loops below step 14 bytes a glyph");
   if (cells == 0 || row_end <= row_first) return;
   uint32_t rows = (uint32_t)(row_end - row_first);
@@ -243,20 +244,26 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
       "mov %[pitch], %%ecx\n\t"
       ".irp k,0,1,2,3,4,5,6,7,8,9,10,11,12,13\n\t"
       "movzbl \\k(%%eax), %%ebx\n\t"
-      "mov (%%esi,%%ebx,8), %%edx\n\t"
-      "mov 4(%%esi,%%ebx,8), %%ebx\n\t"
-      "mov %%edx, %%fs:(%%edi)\n\t"
-      "mov %%ebx, %%fs:4(%%edi)\n\t"
+      "mov %%ebx, %%edx\n\t"
+      "shr $4, %%ebx\n\t"
+      "and $15, %%edx\n\t"
+      "mov (%%esi,%%ebx,4), %%ebx\n\t"
+      "mov (%%esi,%%edx,4), %%edx\n\t"
+      "mov %%ebx, %%fs:(%%edi)\n\t"
+      "mov %%edx, %%fs:4(%%edi)\n\t"
       "add %%ecx, %%edi\n\t"
       ".endr\n\t"
       "jmp 3f\n\t"
       "2:\n\t"
       "movzbl (%%eax), %%ebx\n\t"
       "inc %%eax\n\t"
-      "mov (%%esi,%%ebx,8), %%edx\n\t"
-      "mov 4(%%esi,%%ebx,8), %%ebx\n\t"
-      "mov %%edx, %%fs:(%%edi)\n\t"
-      "mov %%ebx, %%fs:4(%%edi)\n\t"
+      "mov %%ebx, %%edx\n\t"
+      "shr $4, %%ebx\n\t"
+      "and $15, %%edx\n\t"
+      "mov (%%esi,%%ebx,4), %%ebx\n\t"
+      "mov (%%esi,%%edx,4), %%edx\n\t"
+      "mov %%ebx, %%fs:(%%edi)\n\t"
+      "mov %%edx, %%fs:4(%%edi)\n\t"
       "add %[pitch], %%edi\n\t"
       "dec %%ecx\n\t"
       "jnz 2b\n\t"
@@ -267,6 +274,6 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
       "jnz 1b"
       : [text] "+m"(text), [offset] "+m"(offset), [cells] "+m"(cells)
       : [segment] "m"(segment), [glyphs] "m"(glyphs), [rows] "m"(rows),
-        [pitch] "m"(pitch), "S"(pixels)
+        [pitch] "m"(pitch), "S"(patterns)
       : "eax", "ebx", "ecx", "edx", "edi", "cc");
 }

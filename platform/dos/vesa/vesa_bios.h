@@ -60,17 +60,12 @@ void WindowReadRows(uint16_t segment, uint32_t offset, uint32_t pitch,
 void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
                       uint8_t colour, uint32_t rows);
 
-// The eight pixels of every glyph row byte in two colours, as two 32-bit
-// words that hold them in memory order: a glyph row costs two table reads
-// and two stores.
-typedef uint32_t GlyphRowPixels[256][2];
-
 // Rows row_first..row_end-1 of the 8x14 cells of text[0..cells) in the
-// colours of pixels, straight into window memory: glyph row k of cell i at
-// offset + (k - row_first) * pitch + 8 * i. The whole rectangle lies inside
-// the window.
+// colours of patterns (platform/common/text_rows.h), straight into window
+// memory: glyph row k of cell i at offset + (k - row_first) * pitch + 8 * i.
+// The whole rectangle lies inside the window.
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const GlyphRowPixels pixels);
+                         int row_end, const uint32_t patterns[16]);
 
 #endif

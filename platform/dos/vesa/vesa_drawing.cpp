@@ -21,47 +21,8 @@ namespace {
 uint8_t g_row[kScreenWidth];
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
-// The glyph row pixels of the two colour pairs text was last drawn in:
-// the question screen draws most lines in one pair and a few in the pair
-// swapped, and making a table costs about as much as drawing ten cells.
-struct GlyphRowTable {
-  GlyphRowPixels pixels;
-  uint8_t foreground, background, made;
-};
-GlyphRowTable g_glyph_tables[2];
-int g_newest_table;
-
-const GlyphRowPixels& GlyphRows(uint8_t foreground, uint8_t background) {
-  for (int i = 0; i < 2; ++i) {
-    GlyphRowTable* table = &g_glyph_tables[i];
-    if (table->made && table->foreground == foreground && table->background == background) {
-      g_newest_table = i;
-      return table->pixels;
-    }
-  }
-  g_newest_table ^= 1;
-  GlyphRowTable* table = &g_glyph_tables[g_newest_table];
-  uint32_t patterns[16];
-  MakeGlyphPatterns(foreground, background, patterns);
-  for (int bits = 0; bits < 256; ++bits) {
-    table->pixels[bits][0] = patterns[bits >> 4];
-    table->pixels[bits][1] = patterns[bits & 0x0F];
-  }
-  table->foreground = foreground;
-  table->background = background;
-  table->made = 1;
-  return table->pixels;
-}
-
-// Pixel row `row` of the cells text[first..end) into out, two words a cell.
-void ComposeGlyphRow(const char* text, long first, long end, int row,
-                     const GlyphRowPixels pixels, uint32_t* out) {
-  for (long i = first; i < end; ++i, out += 2) {
-    const uint32_t* eight = pixels[kFont8x14[(unsigned char)text[i]][row]];
-    out[0] = eight[0];
-    out[1] = eight[1];
-  }
-}
+// The glyph patterns of the colours text was last drawn in.
+GlyphPatternCache g_glyph_patterns;
 
 int RowOnScreen(long y) { return y >= 0 && y < kScreenHeight; }
 
@@ -190,12 +151,12 @@ namespace {
 // video memory, glyph row by glyph row, in as few window-sized pieces as
 // the rows allow; a row that crosses a window's end goes as a span.
 void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
-                   int row_end, const GlyphRowPixels pixels) {
+                   int row_end, const uint32_t patterns[16]) {
   for (int row = row_first; row < row_end;) {
     int drawn = ScreenGlyphRows(ScreenAddress(x, y + row), text, (uint32_t)cells,
-                                row, row_end, pixels);
+                                row, row_end, patterns);
     if (drawn == 0) {
-      ComposeGlyphRow(text, 0, cells, row, pixels, g_text_row);
+      ComposeTextRow(text, 0, cells, row, patterns, g_text_row);
       DrawSpanPixels(kModeSet, x, y + row, (const uint8_t*)g_text_row,
                      cells * kGlyphWidth);
       drawn = 1;
@@ -212,16 +173,23 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
     return;
   }
-  const GlyphRowPixels& pixels = GlyphRows(foreground, background);
   long cells_x = (long)x + first * kGlyphWidth;
   int row_first, row_end;
   if (!VisibleGlyphRows(y, &row_first, &row_end)) return;
+  // Glyphs in the colour of their ground are that colour throughout.
+  if (foreground == background) {
+    long last_x = cells_x + (end - first) * kGlyphWidth - 1;
+    for (int row = row_first; row < row_end; ++row)
+      DrawSpanColour(mode, background, cells_x, last_x, (long)y + row);
+    return;
+  }
+  const uint32_t* patterns = CachedGlyphPatterns(&g_glyph_patterns, foreground, background);
   if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
-    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, pixels);
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
     return;
   }
   for (int row = row_first; row < row_end; ++row) {
-    ComposeGlyphRow(text, first, end, row, pixels, g_text_row);
+    ComposeTextRow(text, first, end, row, patterns, g_text_row);
     DrawSpanPixels(mode, cells_x, (long)y + row, (const uint8_t*)g_text_row,
                    (end - first) * kGlyphWidth);
   }

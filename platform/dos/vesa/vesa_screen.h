@@ -10,8 +10,6 @@
 #ifndef PLATFORM_DOS_VESA_VESA_SCREEN_H
 #define PLATFORM_DOS_VESA_VESA_SCREEN_H
 
-#include "platform/dos/vesa/vesa_bios.h"
-
 #include <cstdint>
 
 // Nonzero between a successful SetMode640x480 and SetTextMode.
@@ -45,6 +43,6 @@ void ScreenPoke(uint32_t address, uint8_t value);
 // wholly in the window that holds address. Returns how many were drawn:
 // 0 when the first row itself crosses the window's end.
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const GlyphRowPixels pixels);
+                    int row_first, int row_end, const uint32_t patterns[16]);
 
 #endif

@@ -237,10 +237,18 @@ uint16_t VesaGetModeInfo(uint16_t mode, uint8_t* info) {
   return kVesaSuccess;
 }
 
+// A mode set loads the BIOS's own colours into the registers, as a real
+// BIOS does; these are the register's number in every component.
+static void LoadDefaultColours(void) {
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) g_adapter.dac[i][c] = (uint8_t)(i & 0x3F);
+}
+
 uint16_t VesaSetMode(uint16_t mode) {
   if (!Is(EmulatedChip::kVesa) || mode != 0x101 || !g_adapter.config.mode_101h)
     return 0x0100;
   g_adapter.mode = 0x101;
+  LoadDefaultColours();
   return kVesaSuccess;
 }
 
@@ -262,6 +270,7 @@ void BiosSetMode(uint8_t mode) {
                (mode == 0x5F && Is(EmulatedChip::kParadise) && c.chip_mode_takes);
   if (!takes) return;
   g_adapter.mode = mode;
+  LoadDefaultColours();
   if (IsTseng()) r.segment_select = Is(EmulatedChip::kEt3000) ? 0x40 : 0x00;
   if (Is(EmulatedChip::kParadise)) {
     r.graphics[0x09] = 0;
@@ -323,7 +332,7 @@ void WindowPoke(uint16_t segment, uint32_t offset, uint8_t value) {
 
 void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
-                         int row_end, const GlyphRowPixels pixels) {
+                         int row_end, const uint32_t patterns[16]) {
   ++g_adapter.glyph_draws;
   if (row_end <= row_first || cells == 0) return;
   size_t address;
@@ -333,7 +342,8 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
     for (int row = row_first; row < row_end; ++row) {
       uint8_t bits = kFont8x14[(unsigned char)text[i]][row];
       uint8_t* out = &g_adapter.memory[address + (size_t)(row - row_first) * pitch + 8 * i];
-      memcpy(out, pixels[bits], 8);
+      memcpy(out, &patterns[bits >> 4], 4);
+      memcpy(out + 4, &patterns[bits & 0x0F], 4);
     }
   }
 }

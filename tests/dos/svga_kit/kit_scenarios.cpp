@@ -118,6 +118,9 @@ void TextCellsClippedAndCut() {
   DrawText(1, 9, 10, "Clipped on the right", 630 - 8 * 10, 80);
   DrawText(1, 9, 10, "Top", 300, -5);
   DrawText(1, 9, 10, "Bottom", 300, 470);
+  // Glyphs in the colour of their ground, as blanks that erase a line's end.
+  DrawText(1, 7, 7, "one colour", -13, 100);
+  DrawText(2, 0x11, 0x11, "XOR in one colour", 600, 110);
   DrawText(1, 11, 12, "Across the bank border at row one hundred and two",
            150, 98);
   // 170 characters from x = -720: cell 160 would start at x = 560.

@@ -162,7 +162,7 @@ uint8_t g_block[kBlockHeaderBytes + 64 * 64];
 uint8_t g_small[kBlockHeaderBytes + kIconSide * kIconSide];
 uint8_t g_palette[768];
 unsigned char g_file_bytes[512];
-GlyphRowPixels g_glyph_rows;
+uint32_t g_patterns[16];
 const char kLine[kTextCells + 1] = "Pixels per meter horizontally: 2834     ";
 const char* g_path;
 
@@ -205,7 +205,7 @@ void KitRecord(void) {
 void KitText(void) { DrawText(kModeSet, 0, kBackground, kLine, 10, 220); }
 void BareText(void) {
   WindowDrawGlyphRows(WriteSegment(), 220 * 640 + 10, 640, kLine, kTextCells, 0,
-                      kGlyphHeight, g_glyph_rows);
+                      kGlyphHeight, g_patterns);
 }
 void KitShortText(void) { DrawText(kModeSet, 0, kBackground, "4", 10, 220); }
 void KitPalette(void) { SetPalette(g_palette, 0, 255); }
@@ -282,12 +282,7 @@ int main(int argc, char** argv) {
   }
   uint32_t floor_clocks[sizeof kFloors / sizeof kFloors[0]];
   BuildFixedPalette(g_palette);
-  uint32_t patterns[16];
-  MakeGlyphPatterns(0, kBackground, patterns);
-  for (int bits = 0; bits < 256; ++bits) {
-    g_glyph_rows[bits][0] = patterns[bits >> 4];
-    g_glyph_rows[bits][1] = patterns[bits & 0x0F];
-  }
+  MakeGlyphPatterns(0, kBackground, g_patterns);
   memset(g_block, 7, sizeof g_block);
   g_path = argv[first];
   g_file = fopen(g_path, "rb");

@@ -312,4 +312,39 @@ TEST(DosKitAdapter, DrawsNothingOutsideTheModeAndLeavesInTextMode) {
   }
 }
 
+// The kit leaves out a palette the registers already hold: never after a
+// mode set, which loads the BIOS's colours, nor for a palette that differs
+// in one byte, nor for a range that was never given.
+TEST(DosKitAdapter, LoadsAPaletteAgainWheneverTheRegistersMayDiffer) {
+  EmulatedAdapterReset(EmulatedAdapterConfig());
+  ASSERT_NE(DetectAdapter(), 0);
+  ASSERT_EQ(SetMode640x480(), 1);
+  uint8_t rgb[3 * 256];
+  for (int i = 0; i < 3 * 256; ++i) rgb[i] = (uint8_t)(i * 7 % 64);
+  auto register_is = [](int index, int component, uint8_t value) {
+    return EmulatedAdapterState().dac[index][component] == value;
+  };
+  ASSERT_EQ(SetPalette(rgb, 10, 10), 1);  // one colour before the whole
+  EXPECT_TRUE(register_is(10, 0, rgb[30]));
+  ASSERT_EQ(SetPalette(rgb, 0, 255), 1);
+  EXPECT_TRUE(register_is(9, 0, rgb[27]));
+  EXPECT_TRUE(register_is(200, 2, rgb[602]));
+
+  SetTextMode();
+  ASSERT_EQ(SetMode640x480(), 1);
+  ASSERT_EQ(SetPalette(rgb, 0, 255), 1);
+  EXPECT_TRUE(register_is(200, 2, rgb[602]));
+
+  rgb[3 * 255 + 1] ^= 1;
+  ASSERT_EQ(SetPalette(rgb, 0, 255), 1);
+  EXPECT_TRUE(register_is(255, 1, rgb[3 * 255 + 1]));
+  // A range of what the registers hold, then the whole again.
+  uint8_t other[3 * 256] = {};
+  other[3 * 40 + 2] = 3;
+  ASSERT_EQ(SetPalette(other, 40, 40), 1);
+  EXPECT_TRUE(register_is(40, 2, 3));
+  ASSERT_EQ(SetPalette(rgb, 0, 255), 1);
+  EXPECT_TRUE(register_is(40, 2, rgb[122]));
+}
+
 }  // namespace
