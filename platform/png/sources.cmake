@@ -12,7 +12,8 @@ set(PNG_REFUSE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_refuse.cpp)
 # The decoder over zlib's inflate, and DecodePngImage over it in the work
 # room the platform hands over: the one the DOS build ships, tested on the
 # host.
-set(PNG_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp)
+set(PNG_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/png_walk.cpp)
 set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)
 # Palette images written through the system's PNG library (iconlib's
 # export on the host; the DOS build has none, platform/dos/png_export.cpp).
@@ -24,3 +25,8 @@ set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.
 # DecodePngImage of the Linux build: the inflate decoder with libdeflate's
 # whole-buffer inflate, in a work room of its own.
 set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
+# DecodePngRows: the chunk walk over a byte source with our own inflate,
+# whose window lies in a far block (platform/far_memory.h).
+set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/png_walk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/png_whole_none.cpp)
