@@ -368,7 +368,8 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
 // input.
 #define NEED(n)                                                    \
   do {                                                             \
-    while (s->bits < (n)) {                                        \
+    int wanted = (n);                                              \
+    while (s->bits < wanted) {                                     \
       if (in.next == in.end) {                                     \
         int more = Refill(&in);                                    \
         if (more <= 0) {                                           \
