@@ -21,7 +21,7 @@ int32_t ReadPiece(void* context, uint8_t* into, int32_t bytes) {
   int32_t count = source->length - source->at;
   if (count > bytes) count = bytes;
   if (count > source->piece) count = source->piece;
-  memcpy(into, source->data + source->at, static_cast<size_t>(count));
+  if (count > 0) memcpy(into, source->data + source->at, static_cast<size_t>(count));
   source->at += count;
   return count;
 }
