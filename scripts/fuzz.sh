@@ -118,6 +118,7 @@ fuzz datconv_fuzz          corpus/datconv  datconv.dict  68600
 fuzz iconlib_fuzz          corpus/iconlib  iconlib.dict  41200
 fuzz png_inflate_fuzz      png_corpus      icon.dict     8192
 fuzz png_whole_fuzz        png_corpus      icon.dict     8192
+fuzz png_rows_fuzz         png_corpus      icon.dict     8192
 
 [ "$mode" = share ] || exit 0
 

@@ -14,7 +14,8 @@
 
 #include <cstdint>
 
-uint32_t PngCrc32(const uint8_t* bytes, uint32_t count);
+// The CRC-32 of the bytes before (0 for none) carried on over count more.
+uint32_t PngCrc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count);
 
 // Rooms for raw_bytes of inflated image data and, where gathered_bytes is
 // not 0, for the image data gathered from several chunks into one piece.

@@ -32,8 +32,8 @@ bool Grow(GrowingRoom* room, uint32_t bytes) {
 
 }  // namespace
 
-uint32_t PngCrc32(const uint8_t* bytes, uint32_t count) {
-  return libdeflate_crc32(0, bytes, count);
+uint32_t PngCrc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count) {
+  return libdeflate_crc32(crc, bytes, count);
 }
 
 bool TakeWholeInflateRooms(uint32_t raw_bytes, uint32_t gathered_bytes, uint8_t** raw,

@@ -13,6 +13,9 @@ set(PNG_REFUSE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_refuse.cpp)
 # room the platform hands over: the one the DOS build ships, tested on the
 # host.
 set(PNG_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp)
+# The chunk walk, filters and conversions both inflate decoders share; its
+# CRC-32 and row helpers come from the target (png_whole_inflate.h).
+set(PNG_WALK_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_walk.cpp)
 set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)
 # Palette images written through the system's PNG library (iconlib's
 # export on the host; the DOS build has none, platform/dos/png_export.cpp).
@@ -24,3 +27,7 @@ set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.
 # DecodePngImage of the Linux build: the inflate decoder with libdeflate's
 # whole-buffer inflate, in a work room of its own.
 set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
+# DecodePngRows: the chunk walk over a byte source with our own inflate,
+# whose window lies in a far block (platform/far_memory.h).
+set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp)

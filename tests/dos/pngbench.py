@@ -5,9 +5,13 @@
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz). Three 256x256 images written by ImageMagick are
-decoded --runs times each; PNGDEC reports the BIOS ticks of each decoding
-and this prints the median per image in milliseconds. A benchmark, not a
-test: the exit code is 1 only when the run itself fails.
+decoded --runs times each, as is and with /S (the row decoder with its own
+inflate and far window, reading the file as it goes), together with the
+256x256 entry of an icon that convert writes with its automatic sizes;
+PNGDEC reports the BIOS ticks of each decoding and this prints the median
+per image in milliseconds, and checks that both ways wrote the same
+result. A benchmark, not a test: the exit code is 1 only when the run
+itself fails or the two ways differ.
 """
 
 import argparse
@@ -35,6 +39,24 @@ IMAGES = [
 ]
 
 
+def icon_entry_png(icon_path, png_path):
+    """Writes the PNG-compressed 256x256 entry of an icon file; False when
+    the entry is a bitmap, as some versions of convert write it."""
+    with open(icon_path, "rb") as handle:
+        icon = handle.read()
+    count = int.from_bytes(icon[4:6], "little")
+    for i in range(count):
+        entry = icon[6 + 16 * i:22 + 16 * i]
+        size = int.from_bytes(entry[8:12], "little")
+        offset = int.from_bytes(entry[12:16], "little")
+        data = icon[offset:offset + size]
+        if entry[0] == 0 and data[:4] == b"\x89PNG":
+            with open(png_path, "wb") as handle:
+                handle.write(data)
+            return True
+    return False
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PNGDEC.EXE")
@@ -52,11 +74,30 @@ def main():
     for name, _, options, prefix in IMAGES:
         subprocess.run(["convert"] + options + [prefix + os.path.join(folder, name + ".PNG")],
                        check=True)
-        steps.append([session.run("PNGDEC %s.PNG %s.OUT" % (name, name), cwd="D:\\")
-                      for _ in range(args.runs)])
+    icon = os.path.join(folder, "ICON.ICO")
+    subprocess.run(["convert", "-size", "256x256", "logo:", "-resize", "256x256!",
+                    "-transparent", "white", "-define",
+                    "icon:auto-resize=256,128,64,48,32,16", icon], check=True)
+    if not icon_entry_png(icon, os.path.join(folder, "ICON.PNG")):
+        # The same image as the PNG entry another version would store.
+        subprocess.run(["convert", icon + "[0]", "PNG32:" + os.path.join(folder, "ICON.PNG")],
+                       check=True)
+    images = IMAGES + [("ICON", "the 256x256 entry of convert's icon, RGBA", None, None)]
+    runs_of = []
+    for name, description, _, _ in images:
+        for way, flag, out in (("zlib", "", "OUT"), ("rows", "/S ", "ROW")):
+            runs_of.append((name, "%s (%s)" % (description, way), out))
+            steps.append([session.run("PNGDEC %s%s.PNG %s.%s" % (flag, name, name, out),
+                                      cwd="D:\\") for _ in range(args.runs)])
     finished = session.start()
     failed = not finished
-    for (name, description, _, _), runs in zip(IMAGES, steps):
+    for name, _, _, _ in images:
+        with open(os.path.join(folder, name + ".OUT"), "rb") as zlib_out, \
+                open(os.path.join(folder, name + ".ROW"), "rb") as rows_out:
+            if zlib_out.read() != rows_out.read():
+                print("%s: the row decoder's result differs from zlib's" % name)
+                failed = True
+    for (name, description, out), runs in zip(runs_of, steps):
         ticks = []
         for step in runs:
             match = re.search(rb"(\d+) ticks", step.output() or b"")
@@ -64,7 +105,7 @@ def main():
                 failed = True
                 continue
             ticks.append(int(match.group(1)))
-        with open(os.path.join(folder, name + ".OUT"), "rb") as handle:
+        with open(os.path.join(folder, name + "." + out), "rb") as handle:
             result = handle.readline().split()[0].decode()
         size = os.path.getsize(os.path.join(folder, name + ".PNG"))
         if ticks:

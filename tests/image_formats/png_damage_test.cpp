@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/png/png_inflate.h"
+#include "tests/image_formats/png_rows_pieces.h"
 #include "platform/png_image.h"
 
 namespace {
@@ -470,6 +471,21 @@ TEST_P(PngDamageTest, BothDecodersAgree) {
                                  work.data(), kPngInflateWorkBytes, &inflate_info);
   EXPECT_EQ(GetParam().result, library) << "the library decoder";
   EXPECT_EQ(GetParam().result, inflate) << "the inflate decoder";
+#ifdef PNG_TEST_ROWS
+  // The row decoder, from a source of a byte a read and of odd pieces.
+  for (int32_t piece : {1, 7, 1000, 1 << 20}) {
+    std::vector<uint8_t> by_rows(kPngMaxPixelBytes, 0xEE);
+    PngImageInfo rows_info;
+    int rows = DecodeRowsInPieces(png.data(), length, by_rows.data(), kPngMaxPixelBytes,
+                                  &rows_info, piece);
+    EXPECT_EQ(GetParam().result, rows) << "the row decoder, pieces of " << piece;
+    if (rows != kPngOk || inflate != kPngOk) continue;
+    EXPECT_EQ(inflate_info.data_bytes, rows_info.data_bytes) << "pieces of " << piece;
+    EXPECT_EQ(inflate_info.bits_per_pixel, rows_info.bits_per_pixel);
+    size_t bytes = static_cast<size_t>(inflate_info.width) * inflate_info.height * 4;
+    EXPECT_EQ(-1, FirstDifferentPixel(by_inflate, by_rows, bytes)) << "pieces of " << piece;
+  }
+#endif
   if (library != kPngOk || inflate != kPngOk) return;
   EXPECT_EQ(library_info.width, inflate_info.width);
   EXPECT_EQ(library_info.height, inflate_info.height);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/png/png_inflate.h"
+#include "tests/image_formats/png_rows_pieces.h"
 #include "tests/image_formats/tools.h"
 
 namespace {
@@ -31,9 +32,26 @@ int DecodeInRooms(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rg
                           info);
 }
 
+#ifdef PNG_TEST_ROWS
+// The row decoder with its own inflate, the source giving a byte a read
+// and an odd piece a read.
+int DecodeRowsByByte(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
+                     PngImageInfo* info) {
+  return DecodeRowsInPieces(data, length, rgba, rgba_room, info, 1);
+}
+int DecodeRowsByPiece(const uint8_t* data, int32_t length, uint8_t* rgba, int32_t rgba_room,
+                      PngImageInfo* info) {
+  return DecodeRowsInPieces(data, length, rgba, rgba_room, info, 333);
+}
+#endif
+
 const PngDecoder kDecoders[] = {
     {"library", DecodePngImage},
     {"inflate", DecodeInRooms},
+#ifdef PNG_TEST_ROWS
+    {"rows_by_byte", DecodeRowsByByte},
+    {"rows_by_piece", DecodeRowsByPiece},
+#endif
 };
 
 std::string DecoderName(const ::testing::TestParamInfo<PngDecoder>& param) {

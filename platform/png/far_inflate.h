@@ -1,0 +1,71 @@
+// An inflater of zlib streams (the zlib wrapper around deflate blocks)
+// for the chunk walk (png_walk.h) whose 32 KB window lies in a FarBlock
+// (platform/far_memory.h), reached only by bulk copies, so that the
+// program's own data holds no more than the recent output and the code
+// tables.
+//
+// It keeps the last output near, in kFarInflateNearBytes; older output
+// goes to the far window in pieces of some kilobytes, and a match is
+// copied from there only when its distance reaches past what is near.
+//
+// It gives what zlib's inflate gives for the same stream handed over in
+// the same pieces: the same bytes, and the same end or damage found after
+// the same input and output. So it reads on after the room is full until
+// it would have to put out a byte (the checksum after the last row is read
+// in the same run as that row where its bytes are at hand), and a distance
+// may reach as far back as the window the stream's header names plus what
+// the current run has put out.
+#ifndef PLATFORM_PNG_FAR_INFLATE_H
+#define PLATFORM_PNG_FAR_INFLATE_H
+
+#include <cstdint>
+
+#include "platform/far_memory.h"
+#include "platform/png/png_walk.h"
+
+enum { kFarInflateWindowBytes = 32768 };
+enum { kFarInflateNearBytes = 4096 };
+
+struct FarInflateTable {
+  uint16_t* root;  // by the next root_bits bits: symbol << 4 | length, or 0 for a longer code
+  int root_bits;
+  uint16_t first_long, index_long;  // where codes longer than root_bits begin
+  uint16_t count[16];  // codes of each length
+  uint16_t* symbols;   // the symbols by code
+};
+
+struct FarInflate {
+  PngInflater inflater;  // first: the walk's pointer is this one's
+  FarBlock window;       // a ring of the output before near[0]
+  // The bits taken from the input and not yet used, first bit lowest.
+  uint32_t hold;
+  int bits;
+  int mode;
+  int last;        // the current block is the stream's last
+  int window_bits;  // as the stream's header names it
+  uint32_t length;  // of the stored block, the match, or the pending literal
+  uint32_t distance;
+  int extra;  // bits of the length or distance still to read
+  // The output: total so far, of which the last near_fill bytes are near.
+  uint32_t total;
+  uint32_t near_fill;
+  uint32_t run_start;  // total when the current run began
+  uint32_t adler_low, adler_high;
+  // Reading a dynamic block's code lengths.
+  int literal_codes, distance_codes, length_codes, lengths_read;
+  uint8_t lengths[288 + 32];
+  FarInflateTable literals;
+  FarInflateTable distances;
+  uint16_t literal_root[512];
+  uint16_t distance_root[256];
+  uint16_t literal_symbols[288];
+  uint16_t distance_symbols[32];
+  uint8_t near[kFarInflateNearBytes];
+};
+
+// Readies the inflater for a new stream with its window: false, with
+// nothing taken, when no far block of kFarInflateWindowBytes is free.
+bool StartFarInflate(FarInflate* inflate);
+void EndFarInflate(FarInflate* inflate);
+
+#endif
