@@ -7,7 +7,7 @@
 # whole, the failures the DOS build shows today are expected as they are
 # (MENVOX_EXPECT_KNOWN=0 expects none).
 # needs: host dos
-# cores: 8
+# cores: 10
 set -e
 cd "$(dirname "$0")/../.."
 host=${MENVOX_HOST_BUILD:-build}
