@@ -107,6 +107,26 @@ PNG_KINDS = [  # (file name, colour type, bit depth, interlaced)
 ]
 
 
+# The generated icons of the machine types' cases whose runs end as on
+# Linux: several sizes and depths, a 128x128 image, 16 to 32 bits, a PNG
+# entry after a bitmap, the bitmaps other writers store.
+KIT_ICONS = ("MIXED.ICO", "SCALED.ICO", "BIG.ICO", "TRUECOL.ICO", "PNG.ICO",
+             "VARIANT.ICO")
+
+
+def kit_icons():
+    """{file name: bytes} of KIT_ICONS, as the machine types' cases write
+    them."""
+    work = tempfile.mkdtemp(prefix="pixtak-kit-icons-")
+    kit.fixtures(work)
+    icons = {}
+    for name in KIT_ICONS:
+        with open(os.path.join(work, name), "rb") as handle:
+            icons[name] = handle.read()
+    shutil.rmtree(work, ignore_errors=True)
+    return icons
+
+
 def icon_cases(foreign):
     """The cases: [(name, file name, file bytes, answers)]. foreign: the
     icons ImageMagick and icotool write for the DOSBox cases, and
@@ -128,6 +148,10 @@ def icon_cases(foreign):
          [YES, NO, YES, YES, NO, YES]),
     ]
     files = dict(foreign)
+    files.update(kit_icons())
+    cases += [(test["name"], test["arguments"], test["answers"])
+              for test in kit.CASES if test["arguments"] in KIT_ICONS
+              and not (test["settings"] or test["damage_library"])]
     for name, colour_type, depth, interlaced in PNG_KINDS:
         files[name] = one([_png_entry(256, 256, colour_type, depth,
                                       interlaced)])
@@ -176,6 +200,8 @@ def foreign_icons():
 # data segment: no PNG entry, no bitmap beyond 64x64 (32x32 at 32 bits);
 # without XMS in 632 KB the large rooms hold a PNG entry of 20598 bytes.
 def _small_rooms(name):
+    if name == "BIG.ICO":
+        return (1, b"Cannot import an image of 128 x 128 pixels.")
     if name in ("CONVERT.ICO", "ICOTOOL.ICO", "MULTI.ICO"):
         return (1, b"Cannot import an image of 48 x 48 pixels.")
     if name.startswith("BMP") or name in ("PNGFIRST.ICO", "SLOWPNG.ICO",
@@ -186,7 +212,8 @@ def _small_rooms(name):
 
 KNOWN_FAILURES = {(config, name): _small_rooms(name)
                   for config in ("noxms-560k", "v86", "tight-128k")
-                  for name in ["CONVERT.ICO", "PNGFIRST.ICO", "SLOWPNG.ICO",
+                  for name in ["BIG.ICO", "PNG.ICO",
+                               "CONVERT.ICO", "PNGFIRST.ICO", "SLOWPNG.ICO",
                                "ICOTOOL.ICO", "RAWPNG.ICO", "AUTO.ICO",
                                "MULTI.ICO"] + [k[0] for k in PNG_KINDS] +
                   ["BMP1.ICO", "BMP4.ICO", "BMP8.ICO", "BMP16.ICO",
