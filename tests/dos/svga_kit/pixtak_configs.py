@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """PIXTAK.EXE in every memory set-up of DOS, against the Linux build.
 
-Each icon file of ICON_CASES is imported once on Linux by the reference
+Each icon file of icon_cases() is imported once on Linux by the reference
 tool (pixtak_reference: the importer on the software kit, a frame at every
 key wait) and once in each configuration of CONFIGURATIONS by PIXTAK.EXE in
 a DOSBox session of its own on machine=svga_s3, with a fresh library: the
