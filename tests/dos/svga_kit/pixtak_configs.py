@@ -195,10 +195,11 @@ def foreign_icons():
 
 
 # What the DOS build gives today where it does not agree with Linux:
-# (configuration, file): (exit code, standard output). Without a block of
-# 525 KB or more, or without flat mode, it keeps the small rooms of its
-# data segment: no PNG entry, no bitmap beyond 64x64 (32x32 at 32 bits);
-# without XMS in 632 KB the large rooms hold a PNG entry of 20598 bytes.
+# (configuration, file): (exit code, standard output). Without XMS, or
+# without flat mode, it keeps the small rooms of its data segment: no PNG
+# entry, no bitmap beyond 64x64 (32x32 at 32 bits). (Until the kit's rooms
+# changed on 3 January 2027 the large rooms fitted in 632 KB without XMS,
+# where only PNG entries of more than 20598 bytes were refused.)
 def _small_rooms(name):
     if name == "BIG.ICO":
         return (1, b"Cannot import an image of 128 x 128 pixels.")
@@ -210,20 +211,14 @@ def _small_rooms(name):
     return (1, b"Cannot import PNG-compressed images in this version.")
 
 
-KNOWN_FAILURES = {(config, name): _small_rooms(name)
-                  for config in ("noxms-560k", "v86", "tight-128k")
-                  for name in ["BIG.ICO", "PNG.ICO",
-                               "CONVERT.ICO", "PNGFIRST.ICO", "SLOWPNG.ICO",
-                               "ICOTOOL.ICO", "RAWPNG.ICO", "AUTO.ICO",
-                               "MULTI.ICO"] + [k[0] for k in PNG_KINDS] +
-                  ["BMP1.ICO", "BMP4.ICO", "BMP8.ICO", "BMP16.ICO",
-                   "BMP24.ICO", "BMP32A.ICO", "BMP32M.ICO"]}
-KNOWN_FAILURES.update({
-    ("noxms-632k", name): (1, b"Cannot import a PNG image of more than"
-                              b" 20598 bytes.")
-    for name in ("PNGGRY16.ICO", "PNGGA8.ICO", "PNGGA16.ICO", "PNGRGB8.ICO",
-                 "PNGRGB16.ICO", "PNGRGBA8.ICO", "PNGRBA16.ICO",
-                 "PNGRGBAI.ICO", "PNGGA16I.ICO")})
+KNOWN_FAILURES = {
+    (config, name): _small_rooms(name)
+    for config in ("noxms-632k", "noxms-560k", "v86", "tight-128k")
+    for name in ["BIG.ICO", "PNG.ICO", "CONVERT.ICO", "PNGFIRST.ICO",
+                 "SLOWPNG.ICO", "ICOTOOL.ICO", "RAWPNG.ICO", "AUTO.ICO",
+                 "MULTI.ICO"] + [k[0] for k in PNG_KINDS] +
+    ["BMP1.ICO", "BMP4.ICO", "BMP8.ICO", "BMP16.ICO", "BMP24.ICO",
+     "BMP32A.ICO", "BMP32M.ICO"]}
 
 
 def reference_run(tool, work, index, case):
