@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include "platform/png/adler32.h"
+
 namespace {
 
 enum {
@@ -43,7 +45,6 @@ enum { kWindowMask = kFarInflateWindowBytes - 1 };
 enum : uint16_t { kNoSymbol = 0xFFF, kNoSymbolEntry = (kNoSymbol << 4) | 1 };
 enum { kNeedMore = -1, kInvalid = -2 };
 enum { kCodeLengthCode, kLiteralCode, kDistanceCode };
-enum { kAdlerBase = 65521, kAdlerRun = 5552 };
 
 const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -185,28 +186,11 @@ struct Output {
   uint32_t from;  // near[from..near_fill) is not yet handed over
 };
 
-void AddToAdler(FarInflate* s, const uint8_t* bytes, uint32_t count) {
-  uint32_t low = s->adler_low;
-  uint32_t high = s->adler_high;
-  while (count > 0) {
-    uint32_t step = count < uint32_t{kAdlerRun} ? count : uint32_t{kAdlerRun};
-    count -= step;
-    do {
-      low += *bytes++;
-      high += low;
-    } while (--step);
-    low %= kAdlerBase;
-    high %= kAdlerBase;
-  }
-  s->adler_low = low;
-  s->adler_high = high;
-}
-
 void HandOver(FarInflate* s, Output* out) {
   uint32_t count = s->near_fill - out->from;
   if (count == 0) return;
   memcpy(out->to, s->near + out->from, count);
-  AddToAdler(s, s->near + out->from, count);
+  s->adler = Adler32Update(s->adler, s->near + out->from, count);
   out->to += count;
   out->made += count;
   out->from = s->near_fill;
@@ -611,7 +595,7 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
                           ((s->hold >> 8) & 0xFF00) | (s->hold >> 24);
         s->hold = 0;
         s->bits = 0;
-        if (stored != ((s->adler_high << 16) | s->adler_low)) goto bad;
+        if (stored != s->adler) goto bad;
         s->mode = kAtDone;
         break;
       }
@@ -643,7 +627,7 @@ bool StartFarInflate(FarInflate* inflate) {
   if (!TakeFarBlock(kFarInflateWindowBytes, &inflate->window)) return false;
   inflate->inflater.run = RunFar;
   inflate->mode = kAtHead;
-  inflate->adler_low = 1;
+  inflate->adler = 1;
   inflate->literals.root = inflate->literal_root;
   inflate->literals.symbols = inflate->literal_symbols;
   inflate->distances.root = inflate->distance_root;

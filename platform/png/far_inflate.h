@@ -50,7 +50,7 @@ struct FarInflate {
   uint32_t total;
   uint32_t near_fill;
   uint32_t run_start;  // total when the current run began
-  uint32_t adler_low, adler_high;
+  uint32_t adler;  // of the output handed over
   // Reading a dynamic block's code lengths.
   int literal_codes, distance_codes, length_codes, lengths_read;
   uint8_t lengths[288 + 32];

@@ -336,10 +336,10 @@ inline uint8_t Paeth(int left, int up, int up_left) {
   return static_cast<uint8_t>(nearest);
 }
 
-// Undoes the row's filter; row and previous hold count bytes, previous all
-// zero for the first row of a pass. 0 for a filter the format lacks. One
-// loop per filter, as this is where the time of large images goes.
-int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
+}  // namespace
+
+// One loop per filter, as this is where the time of large images goes.
+int UnfilterPngRow(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
              uint32_t pixel_bytes) {
   uint32_t lead = pixel_bytes < count ? pixel_bytes : count;
   switch (filter) {
@@ -370,6 +370,8 @@ int Unfilter(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
       return 0;
   }
 }
+
+namespace {
 
 // The sample of a pixel below 8 bits, first pixel in the high bits.
 uint32_t SmallSample(const uint8_t* row, int32_t x, int depth) {
@@ -482,7 +484,7 @@ int TakeRow(const PngFormat* format, const PngPass& pass, int32_t j, int32_t wid
             uint8_t* row, const uint8_t* previous, const PngRowTarget* target) {
   uint32_t row_bytes = PngPassRowBytes(format, width);
   uint32_t pixel_bytes = (static_cast<uint32_t>(format->bits) + 7) / 8;
-  if (!Unfilter(row[0], row + 1, previous + 1, row_bytes, pixel_bytes)) return kPngCorrupt;
+  if (!UnfilterPngRow(row[0], row + 1, previous + 1, row_bytes, pixel_bytes)) return kPngCorrupt;
   int32_t y = pass.y0 + j * pass.dy;
   int as_is = format->colour_type == kColourRgba && format->depth == 8;
   if (target->sink != nullptr) {

@@ -172,6 +172,12 @@ const PngPass* PngPasses(const PngFormat* format, int* count);
 int32_t PngPassCount(int32_t size, int start, int step);
 uint32_t PngPassRowBytes(const PngFormat* format, int32_t width);
 
+// Undoes a row's filter; row and previous hold count bytes (without the
+// filter byte), previous all zero for the first row of a pass. 0 for a
+// filter the format lacks.
+int UnfilterPngRow(int filter, uint8_t* row, const uint8_t* previous, uint32_t count,
+                   uint32_t pixel_bytes);
+
 // Unfilters row j of a pass (its filter byte first) over the one before
 // (all zero for the first) and hands its pixels to the target.
 int TakeRow(const PngFormat* format, const PngPass& pass, int32_t j, int32_t width,

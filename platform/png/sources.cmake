@@ -30,4 +30,4 @@ set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
 # DecodePngRows: the chunk walk over a byte source with our own inflate,
 # whose window lies in a far block (platform/far_memory.h).
 set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/adler32.cpp)

@@ -2,6 +2,7 @@
 """Times the inflate PNG decoder as built for DOS (PNGDEC.EXE) in DOSBox.
 
     pngbench.py --exe PNGDEC.EXE [--cycles 12000] [--runs 5]
+                [--host-png-decode PATH/png_decode_host] [--pieces]
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz). Three 256x256 images written by ImageMagick are
@@ -9,9 +10,18 @@ decoded --runs times each, as is and with /S (the row decoder with its own
 inflate and far window, reading the file as it goes), together with the
 256x256 entry of an icon that convert writes with its automatic sizes;
 PNGDEC reports the BIOS ticks of each decoding and this prints the median
-per image in milliseconds, and checks that both ways wrote the same
-result. A benchmark, not a test: the exit code is 1 only when the run
-itself fails or the two ways differ.
+per image in milliseconds (the row decoder's from the timer chip's
+counter), and checks that both ways wrote the same result and, given the
+host build of PNGDEC, the result the host build writes.
+
+With --pieces PNGDEC /P times the row decoder's pieces on each image as
+well (the medians of --runs runs, in ms): the file read, CRC-32,
+Adler-32, each row filter over every row, the conversion to the sink and
+the decoder whole; the filters are weighted by how many rows of the image
+use each, and what the decoder spends besides is put down to inflate.
+
+A benchmark, not a test: the exit code is 1 only when the run itself fails
+or the results differ.
 """
 
 import argparse
@@ -21,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dosbox  # noqa: E402
@@ -57,11 +68,64 @@ def icon_entry_png(icon_path, png_path):
     return False
 
 
+PIECES = ["read", "crc32", "adler32", "filter0", "filter1", "filter2", "filter3",
+          "filter4", "convert", "decode"]
+
+
+def filter_counts(png_path):
+    """Rows of each filter type in a PNG that is not interlaced."""
+    with open(png_path, "rb") as handle:
+        data = handle.read()
+    at, idat, header = 8, b"", None
+    while at + 8 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind = data[at + 4:at + 8]
+        if kind == b"IHDR":
+            header = data[at + 8:at + 8 + 13]
+        elif kind == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    width = int.from_bytes(header[0:4], "big")
+    height = int.from_bytes(header[4:8], "big")
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[header[9]]
+    row = 1 + (width * channels * header[8] + 7) // 8
+    raw = zlib.decompress(idat)
+    counts = [0] * 5
+    for y in range(height):
+        counts[raw[y * row]] += 1
+    return counts, height
+
+
+def report_pieces(name, folder, steps):
+    runs = {piece: [] for piece in PIECES}
+    for step in steps:
+        for piece, micros in re.findall(rb"(\w+) (\d+) us", step.output() or b""):
+            if piece.decode() in runs:
+                runs[piece.decode()].append(int(micros) / 1000.0)
+    median = {piece: sorted(v)[len(v) // 2] for piece, v in runs.items() if v}
+    if len(median) != len(PIECES):
+        print("%s: PNGDEC /P gave no figures" % name)
+        return False
+    counts, height = filter_counts(os.path.join(folder, name + ".PNG"))
+    filters = sum(median["filter%d" % f] * counts[f] / height for f in range(5))
+    pieces = median["read"] + median["crc32"] + median["adler32"] + filters + median["convert"]
+    print("%-8s pieces (ms): read %.1f, CRC-32 %.1f, Adler-32 %.1f, filters %.1f "
+          "(rows by filter %s; a whole image of each %s), conversion %.1f, inflate %.1f; "
+          "decoder %.1f" % (name, median["read"], median["crc32"], median["adler32"], filters,
+                            "/".join(str(c) for c in counts),
+                            "/".join("%.1f" % median["filter%d" % f] for f in range(5)),
+                            median["convert"], median["decode"] - pieces, median["decode"]))
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--exe", required=True, help="PNGDEC.EXE")
     parser.add_argument("--cycles", type=int, default=12000)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--host-png-decode", help="the host build of PNGDEC")
+    parser.add_argument("--pieces", action="store_true",
+                        help="time the row decoder's pieces too")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="pngbench-")
@@ -89,30 +153,47 @@ def main():
             runs_of.append((name, "%s (%s)" % (description, way), out))
             steps.append([session.run("PNGDEC %s%s.PNG %s.%s" % (flag, name, name, out),
                                       cwd="D:\\") for _ in range(args.runs)])
+    piece_steps = []
+    if args.pieces:
+        piece_steps = [[session.run("PNGDEC /P %s.PNG" % name, cwd="D:\\")
+                        for _ in range(args.runs)] for name, _, _, _ in images]
     finished = session.start()
     failed = not finished
     for name, _, _, _ in images:
         with open(os.path.join(folder, name + ".OUT"), "rb") as zlib_out, \
                 open(os.path.join(folder, name + ".ROW"), "rb") as rows_out:
-            if zlib_out.read() != rows_out.read():
+            rows = rows_out.read()
+            if zlib_out.read() != rows:
                 print("%s: the row decoder's result differs from zlib's" % name)
                 failed = True
+        if args.host_png_decode:
+            host_out = os.path.join(folder, name + ".HST")
+            subprocess.run([args.host_png_decode, os.path.join(folder, name + ".PNG"), host_out],
+                           stdout=subprocess.DEVNULL, check=True)
+            with open(host_out, "rb") as handle:
+                if handle.read() != rows:
+                    print("%s: the row decoder's result differs from the host build's" % name)
+                    failed = True
     for (name, description, out), runs in zip(runs_of, steps):
         ticks = []
         for step in runs:
-            match = re.search(rb"(\d+) ticks", step.output() or b"")
+            match = re.search(rb"(\d+) ticks(?: (\d+) us)?", step.output() or b"")
             if step.exit_code() != 0 or match is None:
                 failed = True
                 continue
-            ticks.append(int(match.group(1)))
+            ticks.append(int(match.group(1)) if match.group(2) is None
+                         else int(match.group(2)) / 1000.0 / TICK_MS)
         with open(os.path.join(folder, name + "." + out), "rb") as handle:
             result = handle.readline().split()[0].decode()
         size = os.path.getsize(os.path.join(folder, name + ".PNG"))
         if ticks:
             median = sorted(ticks)[len(ticks) // 2]
             print("%-8s %6d bytes, result %s: %5.0f ms per image (median of %d, "
-                  "%d ticks) - %s" % (name, size, result, median * TICK_MS, len(ticks),
-                                       median, description))
+                  "%.1f ticks) - %s" % (name, size, result, median * TICK_MS, len(ticks),
+                                         median, description))
+    for (name, _, _, _), runs in zip(images, piece_steps):
+        if not report_pieces(name, folder, runs):
+            failed = True
     session.close()
     shutil.rmtree(folder)
     return 1 if failed else 0

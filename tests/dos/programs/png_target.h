@@ -19,4 +19,12 @@ int FindPngRooms(PngRooms* rooms);
 // The BIOS clock's ticks (18.2 a second) under DOS, 0 on the host.
 uint32_t ClockTicks();
 
+// The timer chip's clocks (1 193 182 a second) under DOS, 0 on the host,
+// between StartFineClock and StopFineClock, which set channel 0 to count
+// down by one at the BIOS's own tick rate and back. Differences of them
+// are right across the clock's wrap.
+void StartFineClock();
+void StopFineClock();
+uint32_t FineClocks();
+
 #endif

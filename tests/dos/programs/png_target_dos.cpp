@@ -34,3 +34,45 @@ uint32_t ClockTicks() {
                : "=r"(ticks) : : "ax");
   return ticks;
 }
+
+namespace {
+
+void PortOut(uint16_t port, uint8_t value) {
+  asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+}
+
+uint8_t PortIn(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+}  // namespace
+
+// Mode 2 (rate generator) with the divisor 65536: the BIOS's interrupt
+// rate, with a count that falls by one per input clock, which mode 3's
+// does not.
+void StartFineClock() {
+  PortOut(0x43, 0x34);
+  PortOut(0x40, 0);
+  PortOut(0x40, 0);
+}
+
+void StopFineClock() {
+  PortOut(0x43, 0x36);
+  PortOut(0x40, 0);
+  PortOut(0x40, 0);
+}
+
+// Ticks * 65536 plus the part of the running tick, read again when a tick
+// passed during the read.
+uint32_t FineClocks() {
+  for (;;) {
+    uint32_t before = ClockTicks();
+    PortOut(0x43, 0x00);
+    uint32_t low = PortIn(0x40);
+    uint32_t high = PortIn(0x40);
+    if (ClockTicks() != before) continue;
+    return before * 65536u + static_cast<uint16_t>(0u - (low | (high << 8)));
+  }
+}

@@ -21,3 +21,7 @@ int FindPngRooms(PngRooms* rooms) {
 }
 
 uint32_t ClockTicks() { return 0; }
+
+void StartFineClock() {}
+void StopFineClock() {}
+uint32_t FineClocks() { return 0; }
