@@ -240,13 +240,26 @@ void CopyMatch(FarInflate* s, uint32_t distance, uint32_t count) {
   const uint8_t* from = to - distance;
   s->near_fill += count;
   s->total += count;
-  if (distance >= count && count >= 16) {
-    memcpy(to, from, count);
-    return;
+  if (count < 8) {
+    do {
+      *to++ = *from++;
+    } while (--count);
+  } else if (distance == 1) {
+    memset(to, *from, count);
+  } else if (distance >= 8) {
+    // In pieces of at most the distance, each of which lies wholly before
+    // where it goes.
+    while (count > 0) {
+      uint32_t piece = count < distance ? count : distance;
+      memcpy(to, to - distance, piece);
+      to += piece;
+      count -= piece;
+    }
+  } else {
+    do {
+      *to++ = *from++;
+    } while (--count);
   }
-  do {
-    *to++ = *from++;
-  } while (--count);
 }
 
 // Whole symbols while the input and the room hold any symbol: false on

@@ -336,6 +336,26 @@ inline uint8_t Paeth(int left, int up, int up_left) {
   return static_cast<uint8_t>(nearest);
 }
 
+// Adds from[i] to to[i] for count bytes, each byte on its own, four bytes
+// at a time: the seven low bits of each byte are added apart from the top
+// one, so that no carry crosses into the next byte. from may lie four
+// bytes before to (the left pixel of 4-byte pixels), as every word is read
+// after the one before it is written.
+// The words go through a type that may alias the bytes, as a memcpy of
+// four bytes is a call in the DOS build.
+typedef uint32_t __attribute__((may_alias)) RowWord;
+
+void AddWords(uint8_t* to, const uint8_t* from, uint32_t count) {
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t x = *reinterpret_cast<const RowWord*>(to + i);
+    uint32_t y = *reinterpret_cast<const RowWord*>(from + i);
+    *reinterpret_cast<RowWord*>(to + i) =
+        ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
+  }
+  for (; i < count; ++i) to[i] = static_cast<uint8_t>(to[i] + from[i]);
+}
+
 }  // namespace
 
 // One loop per filter, as this is where the time of large images goes.
@@ -346,11 +366,15 @@ int UnfilterPngRow(int filter, uint8_t* row, const uint8_t* previous, uint32_t c
     case 0:
       return 1;
     case 1:
+      if (pixel_bytes == 4) {
+        AddWords(row + 4, row, count - lead);
+        return 1;
+      }
       for (uint32_t i = pixel_bytes; i < count; ++i)
         row[i] = static_cast<uint8_t>(row[i] + row[i - pixel_bytes]);
       return 1;
     case 2:
-      for (uint32_t i = 0; i < count; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+      AddWords(row, previous, count);
       return 1;
     case 3:
       for (uint32_t i = 0; i < lead; ++i) row[i] = static_cast<uint8_t>(row[i] + (previous[i] >> 1));

@@ -20,5 +20,3 @@ uint32_t PngCrc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count) {
 bool TakeWholeInflateRooms(uint32_t, uint32_t, uint8_t**, uint8_t**) { return false; }
 
 bool InflateWholeStream(const uint8_t*, uint32_t, uint8_t*, uint32_t) { return false; }
-
-bool UnpaethRgbaRow(uint8_t*, const uint8_t*, uint32_t) { return false; }

@@ -23,6 +23,9 @@ set(PNG_EXPORT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_export_write.cpp)
 # What the inflate decoder takes from its target (png_whole_inflate.h):
 # under DOS no whole-buffer inflate; on Linux libdeflate's.
 set(PNG_WHOLE_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_none.cpp)
+# The walk's own Paeth loop for RGBA rows where the target has no faster
+# one (the host's build of the DOS libraries; DOS has its own).
+set(PNG_UNPAETH_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_unpaeth_none.cpp)
 set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.cpp)
 # DecodePngImage of the Linux build: the inflate decoder with libdeflate's
 # whole-buffer inflate, in a work room of its own.

@@ -89,6 +89,10 @@ void PutRow(void* context, int32_t y, int32_t first, int32_t step, int32_t count
             const uint8_t* rgba) {
   RowImage* image = static_cast<RowImage*>(context);
   uint8_t* to = image->rgba + (y * image->width + first) * 4;
+  if (step == 1) {
+    memcpy(to, rgba, static_cast<size_t>(count) * 4);
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) memcpy(to + i * step * 4, rgba + i * 4, 4);
 }
 
