@@ -262,22 +262,42 @@ void CopyMatch(FarInflate* s, uint32_t distance, uint32_t count) {
   }
 }
 
-// Whole symbols while the input and the room hold any symbol: false on
-// damage. Ends with the bits of hold below a byte, the rest given back.
+// Whole symbols while the input holds any symbol and there is room: false
+// on damage. Ends with the bits of hold below a byte, the rest given back.
+// The counts and the tables are kept in locals, written back only around
+// the calls that use them: a byte stored through near[] could alias any
+// field of *s, so fields would be read again after every literal.
 bool DecodeFast(FarInflate* s, Input* in, Output* out) {
   uint32_t hold = s->hold;
   int bits = s->bits;
   const uint8_t* next = in->next;
+  const uint8_t* const last = in->end - 8;
+  const uint16_t* const literal_root = s->literals.root;
+  const uint16_t* const distance_root = s->distances.root;
   const uint32_t literal_mask = (1u << s->literals.root_bits) - 1;
   const uint32_t distance_mask = (1u << s->distances.root_bits) - 1;
+  uint8_t* const near = s->near;
+  uint32_t fill = s->near_fill;
+  uint32_t total = s->total;
+  uint32_t left = out->left;
+  // A distance may reach the run's own output and this much before it.
+  const uint32_t window = 1u << s->window_bits;
+  const uint32_t run_start = s->run_start;
+  const uint32_t reach_before = run_start < window ? run_start : window;
   bool sound = true;
-  while (in->end - next >= 8 && out->left >= kLongestMatch) {
-    if (s->near_fill > kFarInflateNearBytes - kLongestMatch) Slide(s, out);
+  while (next <= last && left > 0) {
+    if (fill > kFarInflateNearBytes - kLongestMatch) {
+      s->near_fill = fill;
+      s->total = total;
+      out->left = left;
+      Slide(s, out);
+      fill = s->near_fill;
+    }
     while (bits <= 24) {
       hold |= static_cast<uint32_t>(*next++) << bits;
       bits += 8;
     }
-    uint16_t entry = s->literals.root[hold & literal_mask];
+    uint16_t entry = literal_root[hold & literal_mask];
     int length = entry & 15;
     int symbol = entry >> 4;
     if (length == 0) symbol = Peek(&s->literals, hold, bits, &length);
@@ -288,9 +308,9 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       }
       hold >>= length;
       bits -= length;
-      s->near[s->near_fill++] = static_cast<uint8_t>(symbol);
-      s->total += 1;
-      out->left -= 1;
+      near[fill++] = static_cast<uint8_t>(symbol);
+      total += 1;
+      left -= 1;
       continue;
     }
     hold >>= length;
@@ -311,7 +331,7 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       hold |= static_cast<uint32_t>(*next++) << bits;
       bits += 8;
     }
-    entry = s->distances.root[hold & distance_mask];
+    entry = distance_root[hold & distance_mask];
     length = entry & 15;
     symbol = entry >> 4;
     if (length == 0) symbol = Peek(&s->distances, hold, bits, &length);
@@ -331,13 +351,41 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
     uint32_t distance = kDistanceBase[symbol] + (hold & ((1u << extra) - 1));
     hold >>= extra;
     bits -= extra;
-    if (distance > Reach(s)) {
+    if (distance > total - run_start + reach_before) {
       sound = false;
       break;
     }
-    CopyMatch(s, distance, match);
-    out->left -= match;
+    // A match longer than the room is copied as far as the room goes and
+    // left to the states for the next run.
+    bool pending = match > left;
+    if (pending) {
+      s->length = match - left;
+      s->distance = distance;
+      s->mode = kAtMatch;
+      match = left;
+    }
+    left -= match;
+    if (distance <= fill && match < 8) {
+      // A short match within near: byte by byte, without the call.
+      const uint8_t* from = near + fill - distance;
+      uint8_t* to = near + fill;
+      fill += match;
+      total += match;
+      do {
+        *to++ = *from++;
+      } while (--match);
+    } else {
+      s->near_fill = fill;
+      s->total = total;
+      CopyMatch(s, distance, match);
+      fill = s->near_fill;
+      total = s->total;
+    }
+    if (pending) break;
   }
+  s->near_fill = fill;
+  s->total = total;
+  out->left = left;
   while (bits >= 8) {
     --next;
     bits -= 8;
@@ -541,9 +589,9 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
             goto leave;
           }
         }
-        if (in.end - in.next >= 8 && out.left >= kLongestMatch) {
+        if (in.end - in.next >= 8 && out.left > 0) {
           if (!DecodeFast(s, &in, &out)) goto bad;
-          if (s->mode != kAtSymbol || (in.end - in.next >= 8 && out.left >= kLongestMatch)) break;
+          if (s->mode != kAtSymbol || (in.end - in.next >= 8 && out.left > 0)) break;
         }
         DECODE(&s->literals);
         if (symbol == kInvalid) goto bad;

@@ -24,7 +24,9 @@
 #include "platform/png/png_walk.h"
 
 enum { kFarInflateWindowBytes = 32768 };
-enum { kFarInflateNearBytes = 4096 };
+// Half of it is kept at each slide: more than a row of 256 RGBA pixels
+// and its filter byte, so that the matches of the row above stay near.
+enum { kFarInflateNearBytes = 3072 };
 
 struct FarInflateTable {
   uint16_t* root;  // by the next root_bits bits: symbol << 4 | length, or 0 for a longer code
