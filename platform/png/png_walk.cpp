@@ -341,9 +341,9 @@ inline uint8_t Paeth(int left, int up, int up_left) {
 // one, so that no carry crosses into the next byte. from may lie four
 // bytes before to (the left pixel of 4-byte pixels), as every word is read
 // after the one before it is written.
-// The words go through a type that may alias the bytes, as a memcpy of
-// four bytes is a call in the DOS build.
-typedef uint32_t __attribute__((may_alias)) RowWord;
+// The words go through a type that may alias the bytes and lie anywhere,
+// as a memcpy of four bytes is a call in the DOS build.
+typedef uint32_t __attribute__((may_alias, aligned(1))) RowWord;
 
 void AddWords(uint8_t* to, const uint8_t* from, uint32_t count) {
   uint32_t i = 0;
