@@ -261,8 +261,10 @@ static IconReadResult ReadBitmapImage(FILE* file, const uint8_t* header, IconIma
   IconReadResult composed = ComposeBitmapRows(file, image);
   if (composed != kIconRead) return composed;
   // Where a whole read of the rows would have left the stream.
-  fseek(file, mask_whole ? static_cast<long>(image->and_offset) + image->and_count : length,
-        SEEK_SET);
+  long end = mask_whole ? static_cast<long>(image->and_offset) + image->and_count : length;
+  fseek(file, end, SEEK_SET);
+  image->read_position = static_cast<int32_t>(end);
+  image->file_size = static_cast<int32_t>(length);
   return kIconRead;
 }
 
@@ -273,8 +275,9 @@ IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   // A failed seek shows in the read that follows.
   fseek(file, image->entry.dwImageOffset, SEEK_SET);
   if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) return kIconNoInfoHeader;
-  IconReadResult read = IsPngSignature(bytes) ? ReadPngEntry(file, image)
-                                              : ReadBitmapImage(file, bytes, image);
+  // A bitmap's read notes its position and the file's length itself.
+  if (!IsPngSignature(bytes)) return ReadBitmapImage(file, bytes, image);
+  IconReadResult read = ReadPngEntry(file, image);
   if (read != kIconRead) return read;
   NoteReadPosition(file, image);
   return kIconRead;

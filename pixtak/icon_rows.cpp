@@ -16,7 +16,7 @@ uint8_t g_alpha_mask[PaddedRowBytes(kLargestImageSide, 1)];
 // One stream of stored rows: where the next rows stand in the file and the
 // rows of the buffer not yet taken. The streams of one file share where
 // the file stands, so that a read that follows on from the last needs no
-// seek.
+// seek, as each seek is a call to the platform.
 struct RowStream {
   FILE* file;
   int32_t* file_at;   // the file's position, -1 when unknown
@@ -64,11 +64,18 @@ uint8_t* NextRow(RowStream* stream) {
   return stream->buffer + stream->taken++ * stream->row_bytes;
 }
 
+// Where the stream stands, which the streams need not seek to; ftell asks
+// the platform nothing.
+int32_t FilePosition(FILE* file) {
+  long at = ftell(file);
+  return at >= 0 && at <= 0x7FFFFFFFL ? static_cast<int32_t>(at) : -1;
+}
+
 }  // namespace
 
 bool FindImageAlpha(FILE* file, const IconImage* image, bool* any) {
   *any = false;
-  int32_t file_at = -1;
+  int32_t file_at = FilePosition(file);
   RowStream rows;
   StartStream(&rows, file, &file_at, image->xor_offset, image->xor_row_bytes, image->height,
               g_xor_buffer, kXorStreamBytes);
@@ -90,7 +97,7 @@ IconReadResult ComposeBitmapRows(FILE* file, const IconImage* image) {
   if (format == nullptr || image->width > kLargestImageSide) return kIconDepthRefused;
   uint8_t reduced[kColourTableRoom];
   ReduceColourTable(image, reduced);
-  int32_t file_at = -1;
+  int32_t file_at = FilePosition(file);
   RowStream xor_rows, mask_rows;
   StartStream(&xor_rows, file, &file_at, image->xor_offset, image->xor_row_bytes,
               image->height, g_xor_buffer, kXorStreamBytes);
