@@ -119,6 +119,7 @@ TEST_F(RowStreamTest, EveryKindAndSizeGivesTheRecordOfTheWholeImage) {
       {"16 bits bitfields 100x256", kBitfields, 16, 100, 256, 0},
       {"24 bits 255x7", kTrueColour, 24, 255, 7, 0},
       {"24 bits 7x3", kTrueColour, 24, 7, 3, 0},
+      {"24 bits 256x17", kTrueColour, 24, 256, 17, 0},
       {"32 bits without alpha 64x64", kTrueColour, 32, 64, 64, 0},
       {"32 bits with alpha 256x256", kTrueColour, 32, 256, 256, 1},
       {"32 bits, alpha in the top row alone", kTrueColour, 32, 256, 256, 2},
