@@ -1,7 +1,5 @@
 #include "pixtak/fixed_palette.h"
 
-#include "pixtak/pixel_format.h"
-#include "pixtak/true_colour.h"
 #include "platform/graphics_kit.h"
 
 enum { kRampLength = 32 };
@@ -57,15 +55,6 @@ uint8_t ReduceQuad(const RGBQUAD* quad) {
   return ReduceRgb(quad->rgbRed, quad->rgbGreen, quad->rgbBlue);
 }
 
-void ReduceColours(IconImage* image) {
-  const PixelFormat* format =
-      image->png ? PngPixelFormat() : BitmapPixelFormat(image->info.biBitCount);
-  if (format == nullptr) return;
-  format->reduce(image);
-  // A 32-bit image with any alpha takes its mask from the alpha instead of
-  // the stored one; the PNG reducer has made its mask with the pixels.
-  if (format->mask == kMaskAlphaIfAny &&
-      HasAlpha(image->xor_bytes, image->xor_count, image->width, image->height))
-    ApplyAlphaMask(image->xor_bytes, image->xor_count, image->width, image->height,
-                   image->pixels, image->pixel_room, image->and_bytes, image->and_room);
+void ReduceColourTable(const IconImage* image, uint8_t* reduced) {
+  for (int16_t i = 0; i < image->colour_count; i++) reduced[i] = ReduceQuad(&image->colour_table[i]);
 }

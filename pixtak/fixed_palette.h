@@ -31,13 +31,12 @@ void LoadFixedPalette(void);
 // The cube entry for one colour table entry (ReduceRgb).
 uint8_t ReduceQuad(const RGBQUAD* quad);
 
-// Fills image->pixels with width x height palette indices, row by row from
-// the bottom, by the reducer of the image's pixel format, and takes the
-// mask from where that format says (pixtak/pixel_format.h): a 1-bit
-// pixel is black (0) or white (63) whatever the colour table says, 4- and
-// 8-bit pixels are the reductions of their colour table entries, and
-// every other pixel is reduced by the same top-two-bits rule; a 32-bit
-// image with any alpha and every PNG image get their mask from the alpha.
-void ReduceColours(IconImage* image);
+// The image's colour table reduced entry by entry into reduced, which
+// holds kColourTableRoom entries, for its pixel format's row reducer
+// (pixtak/pixel_format.h): a 1-bit pixel is black (0) or white (63)
+// whatever the colour table says, 4- and 8-bit pixels are the reductions
+// of their colour table entries, and every other pixel is reduced by the
+// same top-two-bits rule.
+void ReduceColourTable(const IconImage* image, uint8_t* reduced);
 
 #endif

@@ -1,4 +1,5 @@
-// Composition of an image on the screen and its capture as a library record.
+// Composition of an image on the screen, row by row as its rows are read,
+// and its capture as a library record.
 //
 // The image is drawn at the top-left corner over the background 255 by the
 // icon format's own rule: first the AND mask (a 0 bit sets the pixel to 0,
@@ -18,21 +19,34 @@
 
 #include <cstdint>
 
-// Draws the current image (mask, then pixels) with its bottom row at
-// y = height - 1, over the background: every pixel of the ComposedWidth x
-// height area at (0, 0) is set.
-void ComposeIcon(const IconImage* image);
-// The width of what ComposeIcon draws, from x = 0: every bit of a stored
-// mask row; its height is the image's.
+// Puts one image row on the screen at row y: the mask_row_bytes bytes of
+// mask_row, every bit of them, ANDed over the background, then the width
+// palette indices of pixels XORed in.
+void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
+                    const uint16_t* pixels, int16_t width);
+
+// Sets count pixels of screen row y, at x = first, first + step, ..., from
+// RGBA pixels as the composition draws them under the PNG alpha rule: the
+// background where the alpha is below kAlphaOpaqueFrom, else the
+// reduction of the colour. The row's other pixels stay as they are.
+void PutRgbaPixels(int16_t y, int32_t first, int32_t step, int32_t count,
+                   const uint8_t* rgba);
+
+// The width of what the composition draws, from x = 0: every bit of a
+// stored mask row; its height is the image's.
 int16_t ComposedWidth(const IconImage* image);
 
-// Puts the background back on every pixel ComposeIcon drew for image: on a
-// screen that was all background before, it is all background again.
+// Puts the background on rows first_y to last_y (both included) of the
+// width columns at x = 0; nothing when last_y < first_y.
+void EraseRows(int16_t width, int16_t first_y, int16_t last_y);
+
+// Puts the background back on every pixel the composition of image drew:
+// on a screen that was all background before, it is all background again.
 void EraseComposition(const IconImage* image);
 
-// Copies the width x height area at (0, 0) into record as a 32x32 block,
-// scaled when the image has another size. False when the scaling block
-// cannot be had.
-bool CaptureIcon(int16_t width, int16_t height, uint8_t* record);
+// Takes the width x height area at (0, 0) into record as a 32x32 block,
+// scaled when the image has another size by the choice of pixels
+// ResizeBlock makes, each chosen screen row fetched once.
+void CaptureIcon(int16_t width, int16_t height, uint8_t* record);
 
 #endif

@@ -1,6 +1,8 @@
 #include "pixtak/icon_file.h"
 
+#include "pixtak/icon_rows.h"
 #include "pixtak/little_endian.h"
+#include "pixtak/png_entry.h"
 #include "pixtak/true_colour.h"
 #include "platform/png_image.h"
 #include "platform/regular_file.h"
@@ -108,25 +110,14 @@ int16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 void AttachImageRooms(IconImage* image, const ImageRooms* rooms) {
   image->max_side = static_cast<int16_t>(rooms->max_side);
-  image->xor_bytes = rooms->xor_bytes;
-  image->xor_room = rooms->xor_room;
-  image->and_bytes = rooms->and_bytes;
-  image->and_room = rooms->and_room;
-  image->pixels = rooms->pixels;
-  image->pixel_room = rooms->pixel_room;
-  image->png_bytes = rooms->png_bytes;
-  image->png_room = rooms->png_room;
+  image->png_limit = rooms->png_limit;
 }
 
 IconReadResult CheckImageSupported(int32_t width, int32_t height,
                                    const BITMAPINFOHEADER* info, const IconImage* image) {
   const PixelFormat* format = BitmapPixelFormat(info->biBitCount);
   if (format == nullptr) return kIconDepthRefused;
-  if (width > image->max_side || height > image->max_side ||
-      width * height > image->pixel_room ||
-      PaddedRowBytes(width, format->row_bits) * height > image->xor_room ||
-      AndRowBytes(width) * height > image->and_room)
-    return kIconSizeRefused;
+  if (width > image->max_side || height > image->max_side) return kIconSizeRefused;
   return kIconRead;
 }
 
@@ -158,77 +149,6 @@ static void NoteReadPosition(FILE* file, IconImage* image) {
   if (position >= 0) fseek(file, position, SEEK_SET);
 }
 
-// The fields of a PNG's header chunk (IHDR), which stands where an info
-// header would.
-enum { kPngHeaderFieldBytes = 13 };
-
-// A PNG decoder's result as the reader's.
-static IconReadResult PngFailure(int result) {
-  switch (result) {
-    case kPngBadHeader:
-      return kIconPngBadHeader;
-    case kPngTooLarge:
-    case kPngNoRoom:
-      return kIconPngTooLarge;
-    case kPngTruncated:
-      return kIconPngTruncated;
-    case kPngUnsupported:
-      return kIconPngUnsupported;
-    default:
-      return kIconPngCorrupt;
-  }
-}
-
-// The PNG bytes of the entry, read from its offset into the PNG room:
-// dwBytesInRes of them when that is above 0 and within the room, else as
-// many as the room or the file holds. The count read.
-static int32_t ReadPngBytes(FILE* file, int32_t stated, IconImage* image) {
-  int32_t want = stated > 0 && stated < image->png_room ? stated : image->png_room;
-  fseek(file, image->entry.dwImageOffset, SEEK_SET);
-  return static_cast<int32_t>(fread(image->png_bytes, 1, static_cast<size_t>(want), file));
-}
-
-// A PNG entry is decoded into RGBA rows in the XOR room; the stream is then
-// put just behind the PNG's end. Without a PNG room none is read. Reading
-// by the stated size keeps the cost of an entry its own, whatever follows
-// it in the file; a stated size that cuts the PNG short is read again as
-// far as the room goes, as a size of 0 or less is.
-static IconReadResult ReadPngImage(FILE* file, IconImage* image) {
-  if (image->png_room == 0) return kIconPngUnsupported;
-  int32_t stated = image->entry.dwBytesInRes;
-  int32_t got = ReadPngBytes(file, stated, image);
-  PngImageInfo png;
-  int result = DecodePngImage(image->png_bytes, got, image->xor_bytes, image->xor_room, &png);
-  if (result == kPngTruncated && stated > 0 && stated < image->png_room) {
-    got = ReadPngBytes(file, 0, image);
-    result = DecodePngImage(image->png_bytes, got, image->xor_bytes, image->xor_room, &png);
-  }
-  if (result == kPngTruncated && got == image->png_room) return kIconPngTooManyBytes;
-  if (result == kPngOk && (png.width > image->max_side || png.height > image->max_side))
-    result = kPngTooLarge;
-  if (result != kPngOk) return PngFailure(result);
-  // The header lines show what the PNG tells: its size and depth, one
-  // plane, and its header chunk's length; the rest of the info header has
-  // no counterpart and stays 0.
-  memset(&image->info, 0, sizeof image->info);
-  image->info.biSize = kPngHeaderFieldBytes;
-  image->info.biWidth = png.width;
-  image->info.biHeight = png.height;
-  image->info.biPlanes = 1;
-  image->info.biBitCount = png.bits_per_pixel;
-  image->png = 1;
-  image->width = static_cast<int16_t>(png.width);
-  image->height = static_cast<int16_t>(png.height);
-  const PixelFormat* format = PngPixelFormat();
-  image->colour_count = format->colour_count;
-  image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(png.width, format->row_bits));
-  image->xor_count = image->xor_row_bytes * png.height;
-  image->and_row_bytes = static_cast<int16_t>(AndRowBytes(png.width));
-  image->and_count = static_cast<int16_t>(image->and_row_bytes * png.height);
-  fseek(file, static_cast<long>(image->entry.dwImageOffset) + png.data_bytes, SEEK_SET);
-  return kIconRead;
-}
-
 static bool KnownInfoHeaderSize(int32_t bytes) {
   return bytes == 40 || bytes == 52 || bytes == 56 || bytes == 108 || bytes == 124;
 }
@@ -255,14 +175,18 @@ static IconReadResult ReadHeaderRest(FILE* file, bool bitfields, BitfieldMasks* 
   return kIconRead;
 }
 
-// 1 when the file reaches at least end bytes; the stream stays where it is.
-static bool FileReaches(FILE* file, long end) {
+// The file's length, -1 when it cannot be told; the stream stays where it
+// is.
+static long FileLength(FILE* file) {
   long here = ftell(file);
-  if (here < 0 || fseek(file, 0, SEEK_END) != 0) return false;
+  if (here < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
   long length = ftell(file);
   fseek(file, here, SEEK_SET);
-  return length >= end;
+  return length;
 }
+
+// 1 when the file reaches at least end bytes; the stream stays where it is.
+static bool FileReaches(FILE* file, long end) { return FileLength(file) >= end; }
 
 // The bitmap's own size where the directory's disagrees (see icon_file.h);
 // table_bytes of colour table stand between the stream and the XOR rows.
@@ -313,24 +237,34 @@ static IconReadResult ReadBitmapImage(FILE* file, const uint8_t* header, IconIma
   if (supported != kIconRead) return supported;
   if (!ReadColourTable(file, stored, image)) return kIconNoColourTable;
 
+  // The rows stay in the file until they are composed: what a read of them
+  // would find short, the file's length tells.
   int32_t height = image->height;
   image->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(image->width, format->row_bits));
   image->xor_count = image->xor_row_bytes * height;
-  if (fread(image->xor_bytes, 1, static_cast<size_t>(image->xor_count), file) !=
-      static_cast<size_t>(image->xor_count))
-    return kIconNoXorRows;
-  if (bitfields)
-    NormaliseBitfieldRows(image->xor_bytes, image->xor_count, bits, image->width, height,
-                          &masks);
   image->and_row_bytes = static_cast<int16_t>(AndRowBytes(image->width));
   image->and_count = static_cast<int16_t>(image->and_row_bytes * height);
-  if (fread(image->and_bytes, 1, image->and_count, file) !=
-      static_cast<size_t>(image->and_count)) {
-    // Its alpha makes the mask (pixtak/fixed_palette.h), so none is needed.
-    bool alpha_rules = format->mask == kMaskAlphaIfAny &&
-                       HasAlpha(image->xor_bytes, image->xor_count, image->width, height);
-    if (!alpha_rules) return kIconNoAndMask;
-  }
+  image->bitfields = bitfields;
+  image->masks = masks;
+  long here = ftell(file);
+  long length = FileLength(file);
+  if (here < 0 || length < here + image->xor_count) return kIconNoXorRows;
+  image->xor_offset = static_cast<int32_t>(here);
+  image->and_offset = image->xor_offset + image->xor_count;
+  bool mask_whole = length >= static_cast<long>(image->and_offset) + image->and_count;
+  // Its alpha makes the mask (pixtak/fixed_palette.h), so then none is needed.
+  bool alpha = false;
+  if (format->mask == kMaskAlphaIfAny && !FindImageAlpha(file, image, &alpha))
+    return kIconNoXorRows;
+  image->alpha_mask = alpha;
+  if (!mask_whole && !alpha) return kIconNoAndMask;
+  IconReadResult composed = ComposeBitmapRows(file, image);
+  if (composed != kIconRead) return composed;
+  // Where a whole read of the rows would have left the stream.
+  long end = mask_whole ? static_cast<long>(image->and_offset) + image->and_count : length;
+  fseek(file, end, SEEK_SET);
+  image->read_position = static_cast<int32_t>(end);
+  image->file_size = static_cast<int32_t>(length);
   return kIconRead;
 }
 
@@ -341,8 +275,9 @@ IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   // A failed seek shows in the read that follows.
   fseek(file, image->entry.dwImageOffset, SEEK_SET);
   if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) return kIconNoInfoHeader;
-  IconReadResult read = IsPngSignature(bytes) ? ReadPngImage(file, image)
-                                              : ReadBitmapImage(file, bytes, image);
+  // A bitmap's read notes its position and the file's length itself.
+  if (!IsPngSignature(bytes)) return ReadBitmapImage(file, bytes, image);
+  IconReadResult read = ReadPngEntry(file, image);
   if (read != kIconRead) return read;
   NoteReadPosition(file, image);
   return kIconRead;

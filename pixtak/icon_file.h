@@ -40,25 +40,28 @@
 // A PNG-compressed image has the 8-byte PNG signature where the info header
 // would begin. Its size and depth come from the PNG; it has no colour
 // table, XOR rows or AND mask of its own: the reader decodes it into RGBA
-// pixels in the XOR room, and the reduction makes the mask from its alpha.
-// Its data is read by dwBytesInRes as far as the PNG room goes; a size of
-// 0 or less, or one that cuts the PNG short, reads on as far as the room
-// or the file goes.
+// rows, and the reduction makes the mask from its alpha. Its data is read
+// by dwBytesInRes as far as the PNG limit goes; a size of 0 or less, or
+// one that cuts the PNG short, reads on as far as the limit or the file
+// goes.
 //
 // A PNG or BMP file named as an icon file is told by its signature before
 // the directory is read, and refused.
 //
 // The directory is read whole and checked once by ReadIconDirectory; each
 // entry is fetched again from the file when its image is read, so any
-// number of entries works in fixed memory. The image is held in the rooms
+// number of entries works in fixed memory. The limits come from the rooms
 // of the run (pixtak/image_rooms.h); images that they or the depths 1,
-// 4, 8, 16, 24 and 32 do not cover are refused by CheckImageSupported.
+// 4, 8, 16, 24 and 32 do not cover are refused by CheckImageSupported. The
+// rows of an image lie in the file until they are composed, so the checks
+// that a whole read would make are made against the file's length.
 // The reader writes nothing: it gives a result, and the import says why.
 #ifndef PIXTAK_ICON_FILE_H
 #define PIXTAK_ICON_FILE_H
 
 #include "pixtak/image_rooms.h"
 #include "pixtak/pixel_format.h"
+#include "pixtak/true_colour.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -115,10 +118,11 @@ struct RGBQUAD {
   uint8_t rgbReserved;
 };
 
-// One image of the icon file, overwritten image by image. Its bitmaps lie
-// in the rooms of the run, which AttachImageRooms (or ReadIconImage) sets.
+// One image of the icon file, overwritten image by image. Its bitmaps are
+// never held: the reader notes where their rows stand in the file and
+// composes them from there row by row (pixtak/icon_rows.h).
 struct IconImage {
-  int16_t max_side;    // the largest width or height the rooms take
+  int16_t max_side;    // the largest width or height the import takes
   ICONDIRENTRY entry;  // the image's directory entry
   BITMAPINFOHEADER info;  // of a PNG image: its width, height, depth, one
                           // plane and the length of its header chunk
@@ -127,26 +131,23 @@ struct IconImage {
   int16_t png;     // nonzero for a PNG-compressed image
   int16_t colour_count;  // the colour table entries of its PixelFormat
   RGBQUAD colour_table[kColourTableRoom];
+  int16_t bitfields;      // nonzero for a bitfields image, whose masks
+  BitfieldMasks masks;    // rewrite each row as it is read
   int16_t xor_row_bytes;  // one stored XOR row, fill included (PNG: 4 * width)
   int32_t xor_count;      // xor_row_bytes * height
-  uint8_t* xor_bytes;     // stored XOR rows, or a PNG's RGBA rows
-  int32_t xor_room;       // bytes at xor_bytes
+  int32_t xor_offset;     // where the stored XOR rows begin in the file
   int16_t and_row_bytes;  // one stored mask row, fill included
   int16_t and_count;      // and_row_bytes * height
-  uint8_t* and_bytes;
-  int32_t and_room;       // bytes at and_bytes
+  int32_t and_offset;     // where the stored mask rows begin
+  int16_t alpha_mask;     // nonzero when the alpha bytes make the mask
   int32_t read_position;  // stream position after the AND bytes
   int32_t file_size;
-  // Palette indices 0..63, width entries per row, the bottom row first.
-  uint16_t* pixels;
-  int32_t pixel_room;     // entries at pixels
-  uint8_t* png_bytes;     // a PNG entry as stored
-  int32_t png_room;       // bytes at png_bytes; 0: PNG entries are refused
+  int32_t png_limit;      // bytes a PNG entry may take; 0: PNG is refused
 };
 
 // What a read gives: kIconRead, or why the import cannot go on. The values
 // a failure's message names stand in the image: its width and height, its
-// info header's bit count, its largest side and its PNG room.
+// info header's bit count, its largest side and its PNG limit.
 enum IconReadResult {
   kIconRead = 0,
   kIconCannotOpen,        // no regular file that opens
@@ -157,21 +158,21 @@ enum IconReadResult {
   kIconNoXorRows,         // nor its XOR rows
   kIconNoAndMask,         // nor its AND mask
   kIconDepthRefused,      // a bit count of no pixel format
-  kIconSizeRefused,       // larger than the rooms
+  kIconSizeRefused,       // larger than the largest side
   kIconCompressionRefused,     // a biCompression other than none, or
                                // bitfields at 16 or 32 bits
   kIconInfoHeaderSizeRefused,  // a biSize of no info header there is
   kIconFileIsPng,         // the file is a PNG image, not an icon file
   kIconFileIsBmp,         // the file is a BMP image, not an icon file
   kIconPngBadHeader,      // a PNG entry whose header chunk is missing or lies
-  kIconPngTooLarge,       // a PNG entry larger than the rooms
+  kIconPngTooLarge,       // a PNG entry larger than the largest side
   kIconPngTruncated,      // a PNG entry that ends early
-  kIconPngUnsupported,    // a PNG entry in a run without a PNG room
+  kIconPngUnsupported,    // a PNG entry in a run that takes none
   kIconPngCorrupt,        // a PNG entry whose chunks or stream are damaged
-  kIconPngTooManyBytes    // a PNG entry longer than the PNG room
+  kIconPngTooManyBytes    // a PNG entry longer than the PNG limit
 };
 
-// Points the image's bitmaps at the rooms.
+// Takes the limits of the run's rooms into the image.
 void AttachImageRooms(IconImage* image, const ImageRooms* rooms);
 
 void DecodeIconDir(const uint8_t* bytes, ICONDIR* dir);
@@ -186,8 +187,11 @@ inline int32_t AndRowBytes(int32_t width) { return PaddedRowBytes(width, 1); }
 // result nothing is left open.
 IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir);
 
-// Reads image index (0 <= index < idCount) into image, in the rooms of the
-// run, and on kIconRead leaves the stream at the read position.
+// Reads image index (0 <= index < idCount) into image and composes it on
+// the screen (pixtak/icon_compose.h) as its rows are read; on kIconRead
+// leaves the stream at the read position. Every check of the image comes
+// before its first row is drawn, and a failure after that puts the
+// background back over the rows drawn.
 IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image);
 
 // The image side an entry's byte gives: 0 stands for 256.
@@ -195,8 +199,7 @@ int16_t EntrySide(uint8_t stored);
 
 // kIconRead when a bitmap image of width x height at the info header's
 // depth is one the import can take: a depth of the pixel format table, at
-// most the rooms' largest side on either side, and its pixels and rows
-// within the rooms image is attached to; else kIconDepthRefused or
+// most the image's largest side on either side; else kIconDepthRefused or
 // kIconSizeRefused.
 IconReadResult CheckImageSupported(int32_t width, int32_t height,
                                    const BITMAPINFOHEADER* info, const IconImage* image);

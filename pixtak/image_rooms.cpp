@@ -1,85 +1,62 @@
 #include "pixtak/image_rooms.h"
 
-#include "platform/graphics_kit.h"
 #include "platform/large_memory.h"
 #include "platform/png_image.h"
 
 namespace {
 
-// An array cannot have 0 elements; without a PNG room it gets one byte
-// that is never handed out.
-enum { kPngArrayBytes = kPngDataRoom > 0 ? kPngDataRoom : 1 };
-
-uint8_t g_xor_bytes[kImageXorRoom];
-uint8_t g_and_bytes[kImageAndRoom];
-uint16_t g_pixels[kImagePixelRoom];
-uint8_t g_png_bytes[kPngArrayBytes];
-
 ImageRooms g_rooms;
+WholePngRooms g_png_rooms;
+bool g_have_png_rooms;
 bool g_ready;
 
-// The large rooms, laid out back to back in the platform's block: XOR rows
-// or RGBA, pixel indices, AND mask, the PNG decoder's work room, then the
-// PNG data, as much of the rest as the block gives (at least 16 KB, at
-// most kLargestPngDataRoom). The heap gets an arena beside them for the
-// block that scales the largest image (64 KB and its header).
-const uint32_t kLargeXorBytes = kLargestRgbaBytes;
-const uint32_t kLargePixelBytes = 2u * kLargestImagePixels;
-const uint32_t kLargeAndBytes = PaddedRowBytes(kLargestImageSide, 1) * kLargestImageSide;
-const uint32_t kLargeFixedBytes =
-    kLargeXorBytes + kLargePixelBytes + kLargeAndBytes + kPngWorkRoomBytes;
-const uint32_t kLeastPngBytes = 16 * 1024;
-const uint32_t kScalingHeapBytes = 72 * 1024;
-static_assert(kScalingHeapBytes >= kLargestImagePixels + kBlockHeaderBytes + 1024,
-              "the heap arena holds the scaling block of the largest image");
+// The platform's transfers into the block pass through this room of the
+// program's own data (platform/large_memory.h).
+uint8_t g_transfer_room[8 * 1024];
 
-bool TakeLargeRooms(ImageRooms* rooms) {
+// The large rooms, laid out back to back in the platform's block: the RGBA
+// rows, the PNG decoder's work room, then the PNG data, as much of the rest
+// as the block gives (at least 16 KB, at most kLargestPngBytes).
+const uint32_t kLargeRgbaBytes = kLargestRgbaBytes;
+const uint32_t kLargeFixedBytes = kLargeRgbaBytes + kPngWorkRoomBytes;
+const uint32_t kLeastPngBytes = 16 * 1024;
+
+bool TakeLargeRooms(WholePngRooms* rooms) {
   LargeMemory block;
-  if (!TakeLargeMemory(kScalingHeapBytes, kLargeFixedBytes + kLeastPngBytes,
-                       kLargeFixedBytes + kLargestPngDataRoom, &block))
+  if (!TakeLargeMemory(0, kLargeFixedBytes + kLeastPngBytes,
+                       kLargeFixedBytes + kLargestPngBytes, &block))
     return false;
   uint8_t* at = block.start;
-  rooms->max_side = kLargestImageSide;
-  rooms->xor_bytes = at;
-  rooms->xor_room = kLargeXorBytes;
-  at += kLargeXorBytes;
-  rooms->pixels = reinterpret_cast<uint16_t*>(at);
-  rooms->pixel_room = kLargestImagePixels;
-  at += kLargePixelBytes;
-  rooms->and_bytes = at;
-  rooms->and_room = kLargeAndBytes;
-  at += kLargeAndBytes;
+  rooms->rgba = at;
+  rooms->rgba_room = kLargeRgbaBytes;
+  at += kLargeRgbaBytes;
   GivePngWorkRoom(at, kPngWorkRoomBytes);
   at += kPngWorkRoomBytes;
   uint32_t png = block.bytes - kLargeFixedBytes;
-  const uint32_t most = kLargestPngDataRoom;
-  rooms->png_bytes = at;
-  rooms->png_room = static_cast<int32_t>(png < most ? png : most);
-  // The fixed pixel room is left unused: the platform's transfers into the
-  // block may pass through it.
-  GiveTransferRoom(reinterpret_cast<uint8_t*>(g_pixels), sizeof g_pixels);
+  const uint32_t most = kLargestPngBytes;
+  rooms->data = at;
+  rooms->data_room = static_cast<int32_t>(png < most ? png : most);
+  GiveTransferRoom(g_transfer_room, sizeof g_transfer_room);
   return true;
-}
-
-void TakeFixedRooms(ImageRooms* rooms) {
-  rooms->max_side = kImageMaxSide;
-  rooms->xor_bytes = g_xor_bytes;
-  rooms->xor_room = kImageXorRoom;
-  rooms->and_bytes = g_and_bytes;
-  rooms->and_room = kImageAndRoom;
-  rooms->pixels = g_pixels;
-  rooms->pixel_room = kImagePixelRoom;
-  rooms->png_bytes = g_png_bytes;
-  rooms->png_room = kPngDataRoom;
 }
 
 }  // namespace
 
 const ImageRooms* ImageRoomsOfRun(void) {
   if (!g_ready) {
-    if (!TakeLargeRooms(&g_rooms)) TakeFixedRooms(&g_rooms);
-    if (g_rooms.max_side > kLargestImageSide) g_rooms.max_side = kLargestImageSide;
+    g_rooms.max_side = kLargestImageSide;
+    if (!kPngLargeRooms) {
+      g_rooms.png_limit = kLargestPngBytes;
+    } else {
+      g_have_png_rooms = TakeLargeRooms(&g_png_rooms);
+      g_rooms.png_limit = g_have_png_rooms ? g_png_rooms.data_room : 0;
+    }
     g_ready = true;
   }
   return &g_rooms;
+}
+
+const WholePngRooms* WholePngRoomsOfRun(void) {
+  ImageRoomsOfRun();
+  return g_have_png_rooms ? &g_png_rooms : nullptr;
 }

@@ -1,21 +1,18 @@
-// The rooms the importer holds one icon image in, the one place the import
-// learns them from: for each run, the large rooms carved from the block a
-// platform may give (platform/large_memory.h), or else fixed arrays. The
-// build chooses the fixed arrays with one compile definition
-// (pixtak/sources.cmake), and every size stands here:
+// The limits the importer takes one icon image within, the one place the
+// import learns them from. No image is held whole: the bitmaps' rows go
+// from the file through small buffers of the program's own data onto the
+// screen (pixtak/icon_rows.h), so every bitmap up to kLargestImageSide
+// (platform/image_limits.h) square is taken in every build. What differs
+// is the PNG decoder behind platform/png_rows.h, chosen by the build with
+// one compile definition (pixtak/sources.cmake):
 //
-//   MENVOX_SMALL_IMAGE_ROOMS=0  Linux: the large sizes, every image up to
-//          kLargestImageSide (256) square at 32 bits, and PNG entries of up
-//          to 1 MB.
-//   MENVOX_SMALL_IMAGE_ROOMS=1  DOS: the small rooms in the real-mode
-//          program's 64 KB data segment, for runs without the large block:
-//          every 1-, 4- and 8-bit image up to 64x64 pixels, 16-, 24- and
-//          32-bit ones up to 4096 bytes of rows (32x32 at 32 bits), no PNG
-//          entry.
-//
-// The XOR room also takes a PNG-compressed image decoded as RGBA, 4 bytes
-// a pixel. The other rooms follow from the largest side: one pixel index
-// per pixel, and the AND mask's rows filled to whole 32-bit words.
+//   MENVOX_PNG_LARGE_ROOMS=0  Linux: the decoder keeps its own memory;
+//          PNG entries of up to kLargestPngBytes are taken.
+//   MENVOX_PNG_LARGE_ROOMS=1  DOS: a PNG entry is decoded whole in the
+//          large rooms carved from the block a platform may give
+//          (platform/large_memory.h); without that block no PNG entry is
+//          taken, and with it as much of kLargestPngBytes as the block
+//          holds.
 #ifndef PIXTAK_IMAGE_ROOMS_H
 #define PIXTAK_IMAGE_ROOMS_H
 
@@ -25,31 +22,38 @@
 #include <cstdint>
 
 enum {
-  kSmallRooms = MENVOX_SMALL_IMAGE_ROOMS,
-  kLargestPngDataRoom = 1024 * 1024,
-  kImageMaxSide = kSmallRooms ? 64 : kLargestImageSide,
-  kImagePixelRoom = kImageMaxSide * kImageMaxSide,
-  kImageAndRoom = PaddedRowBytes(kImageMaxSide, 1) * kImageMaxSide,
-  kImageXorRoom = kSmallRooms ? 4096 : kLargestRgbaBytes,
-  kPngDataRoom = kSmallRooms ? 0 : kLargestPngDataRoom
+  kPngLargeRooms = MENVOX_PNG_LARGE_ROOMS,
+  kLargestPngBytes = 1024 * 1024,
+  // The buffers the rows of a bitmap pass through: as many whole XOR rows
+  // as fit (at least one of the widest at 32 bits), and as many mask rows,
+  // so that a large image takes a few dozen reads.
+  kXorStreamBytes = 4096,
+  kMaskStreamBytes = 1024
 };
+static_assert(kXorStreamBytes >= 4 * kLargestImageSide &&
+                  kMaskStreamBytes >= PaddedRowBytes(kLargestImageSide, 1),
+              "a row of the widest image fits each buffer");
 
 struct ImageRooms {
-  int32_t max_side;    // largest width or height of an image
-  uint8_t* xor_bytes;  // stored XOR rows of one image, or a PNG's RGBA rows
-  int32_t xor_room;    // bytes
-  uint8_t* and_bytes;  // stored AND mask rows
-  int32_t and_room;    // bytes
-  uint16_t* pixels;    // one palette index per pixel
-  int32_t pixel_room;  // entries
-  uint8_t* png_bytes;  // one PNG-compressed entry as stored
-  int32_t png_room;    // bytes; 0 when no PNG entry is taken at all
+  int32_t max_side;   // largest width or height of an image
+  int32_t png_limit;  // bytes a PNG entry may take; 0 when none is taken
 };
 
-// The rooms of this run: the large rooms when the platform gives their
-// block, else the fixed arrays. Set up by the first call, the same for
-// every later one; never a null pointer, and never a side above
-// kLargestImageSide.
+// A PNG entry decoded whole, where the build's decoder needs the rooms: its
+// bytes as stored and its RGBA rows.
+struct WholePngRooms {
+  uint8_t* data;
+  int32_t data_room;
+  uint8_t* rgba;
+  int32_t rgba_room;
+};
+
+// The limits of this run. Set up by the first call, the same for every
+// later one; never a side above kLargestImageSide.
 const ImageRooms* ImageRoomsOfRun(void);
+
+// The large rooms of this run, or nullptr when the build needs none or the
+// platform gave no block for them.
+const WholePngRooms* WholePngRoomsOfRun(void);
 
 #endif

@@ -17,9 +17,6 @@
 // Too large for a real-mode stack; the import owns it for its whole run.
 static IconImage g_image;
 
-// True once the current image is composed on the screen.
-static bool g_composed;
-
 static int (*g_take)(FILE* file, const ICONDIR* dir, int16_t index);
 
 void ChooseImportedImages(int (*take)(FILE* file, const ICONDIR* dir, int16_t index)) {
@@ -32,12 +29,10 @@ static void ClearScreen(void) {
 }
 
 // A failure's message is written over the screen that drawing each image
-// on a filled screen leaves: the background, and the composed image once
-// it is drawn. Only over a question screen is there anything to redo.
+// on a filled screen leaves: the background, as a failed read puts back
+// the rows it drew. Only over a question screen is there anything to redo.
 static void PrepareFailureScreen(void) {
-  if (!QuestionScreenShown()) return;
-  ClearScreen();
-  if (g_composed) ComposeIcon(&g_image);
+  if (QuestionScreenShown()) ClearScreen();
 }
 
 void WriteReadFailure(IconReadResult result, const char* path, const IconImage* image) {
@@ -99,12 +94,12 @@ void WriteReadFailure(IconReadResult result, const char* path, const IconImage* 
       WriteMessage(kTextPngCorrupt);
       break;
     case kIconPngTooManyBytes:
-      WriteMessageWithNumber(kTextPngTooManyBytes, image->png_room);
+      WriteMessageWithNumber(kTextPngTooManyBytes, image->png_limit);
       break;
   }
 }
 
-// Reads, composes and captures image index into record, asks whether to
+// Reads and composes, then captures image index into record, asks whether to
 // add it and adds it on yes. The screen is filled for the first image of
 // a file only: for the others, the last question screen stays, as the
 // composition sets every pixel of its area as over a filled screen, and
@@ -112,21 +107,13 @@ void WriteReadFailure(IconReadResult result, const char* path, const IconImage* 
 static bool ImportImage(FILE* file, const char* path, int16_t index, const ICONDIR* dir,
                         uint8_t* record) {
   if (!QuestionScreenShown()) ClearScreen();
-  g_composed = false;
   IconReadResult read = ReadIconImage(file, index, &g_image);
   if (read != kIconRead) {
     PrepareFailureScreen();
     WriteReadFailure(read, path, &g_image);
     return false;
   }
-  ReduceColours(&g_image);
-  ComposeIcon(&g_image);
-  g_composed = true;
-  if (!CaptureIcon(g_image.width, g_image.height, record)) {
-    PrepareFailureScreen();
-    WriteMessage(kTextNoMemoryForResizing);
-    return false;
-  }
+  CaptureIcon(g_image.width, g_image.height, record);
   // The composition's area is background again, as the question screen
   // begins, at the cost of the composed rows instead of a fill.
   EraseComposition(&g_image);

@@ -27,15 +27,17 @@ enum MaskSource {
   kMaskAlpha        // the alpha, which the reducer turns into the mask
 };
 
-// Fills image->pixels (and for kMaskAlpha image->and_bytes) from the
-// image's stored or decoded rows.
-typedef void (*PixelReducer)(IconImage* image);
+// One stored row of width pixels to palette indices, given the colour
+// table's entries already reduced (unused without a table).
+typedef void (*PixelReducer)(const uint8_t* row, int32_t width, const uint8_t* reduced,
+                             uint16_t* out);
 
 struct PixelFormat {
   int16_t bits;          // biBitCount of a bitmap; 0 for PNG
   int16_t colour_count;  // colour table entries after the info header
   int16_t row_bits;      // bits a pixel takes in one stored or decoded row
-  PixelReducer reduce;
+  PixelReducer reduce;  // nullptr for PNG, whose rows are reduced with
+                        // their mask (ReduceRgbaImage)
   MaskSource mask;
 };
 

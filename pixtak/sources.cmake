@@ -1,4 +1,4 @@
-# pixtak's sources and the image rooms of each target
+# pixtak's sources and the PNG rooms of each target
 # (pixtak/image_rooms.h), named once for the host build
 # (pixtak/CMakeLists.txt) and the DOS build (platform/dos/CMakeLists.txt).
 set(PIXTAK_CORE_SOURCES
@@ -6,6 +6,7 @@ set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fixed_palette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_compose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icon_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import_icon_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_question.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_library.cpp
@@ -14,15 +15,18 @@ set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixtak_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/true_colour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unseen_runs.cpp
 )
 set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 
-# Which fixed image rooms the build holds (pixtak/image_rooms.h, where
-# their sizes stand): Linux the large ones, DOS the small ones that fit the
-# 64 KB data segment beside data, heap and stack, for runs without the
-# large block beyond it (platform/large_memory.h).
-set(PIXTAK_LINUX_IMAGE_ROOMS MENVOX_SMALL_IMAGE_ROOMS=0)
-set(PIXTAK_DOS_IMAGE_ROOMS MENVOX_SMALL_IMAGE_ROOMS=1)
+# Where the PNG decoder behind platform/png_rows.h decodes
+# (pixtak/image_rooms.h): on Linux in memory of its own
+# (platform/png/png_rows_whole.cpp); under DOS whole in the large rooms
+# beyond the data segment, through the adapter here, for runs that have
+# them.
+set(PIXTAK_LINUX_IMAGE_ROOMS MENVOX_PNG_LARGE_ROOMS=0)
+set(PIXTAK_DOS_IMAGE_ROOMS MENVOX_PNG_LARGE_ROOMS=1)
+set(PIXTAK_PNG_LARGE_ROOMS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_large.cpp)

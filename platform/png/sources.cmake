@@ -34,3 +34,6 @@ set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
 # whose window lies in a far block (platform/far_memory.h).
 set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/adler32.cpp)
+# DecodePngRows of the Linux build: the entry decoded whole by
+# DecodePngImage in memory of the process, then handed on row by row.
+set(PNG_ROWS_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_whole.cpp)

@@ -3,9 +3,9 @@
 # icon kind with XMS, without it in 632 KB and in 560 KB free, as under a
 # virtual-8086 monitor (PIXTAKNF.EXE) and in 128 KB, against the Linux
 # build's frames, output, exit codes and records; the sessions side by side,
-# each job on an X server of its own. Until the DOS reader holds no image
-# whole, the failures the DOS build shows today are expected as they are
-# (MENVOX_EXPECT_KNOWN=0 expects none).
+# each job on an X server of its own. Until the DOS build decodes PNG
+# entries row by row, its refusals of them without flat mode and in 128 KB
+# are expected as they are (MENVOX_EXPECT_KNOWN=0 expects none).
 # needs: host dos
 # cores: 10
 set -e

@@ -39,12 +39,23 @@ MemoryFile g_icon;
 
 // The background of the area the composition draws on: the image's rows,
 // each as wide as its stored mask row.
-void LayBackground(const IconImage& image) {
+// The area any image's composition can cover: the widest mask row, the
+// largest side.
+const long kAreaColumns = 8L * PaddedRowBytes(kLargestImageSide, 1);
+const long kAreaRows = kLargestImageSide;
+
+void LayBackground() {
   SoftScreen* screen = SoftScreenState();
-  long rows = image.height < kScreenHeight ? image.height : kScreenHeight;
-  long columns = 8L * image.and_row_bytes;
-  if (columns > kScreenWidth) columns = kScreenWidth;
-  for (long y = 0; y < rows; ++y) memset(screen->pixels[y], kBackground, static_cast<size_t>(columns));
+  for (long y = 0; y < kAreaRows; ++y)
+    memset(screen->pixels[y], kBackground, static_cast<size_t>(kAreaColumns));
+}
+
+bool AreaIsBackground() {
+  const SoftScreen* screen = SoftScreenState();
+  for (long y = 0; y < kAreaRows; ++y)
+    for (long x = 0; x < kAreaColumns; ++x)
+      if (screen->pixels[y][x] != kBackground) return false;
+  return true;
 }
 
 uint8_t TopTwoBits(uint8_t red, uint8_t green, uint8_t blue) {
@@ -100,18 +111,17 @@ void CheckRecord(const IconImage& image, const uint8_t* data, size_t size) {
 // One image as the import takes it; 0 when it is refused or fails.
 int ReadOneImage(FILE* file, int16_t index, const uint8_t* data, size_t size) {
   long before = CapturedOutputLength();
+  LayBackground();
   IconReadResult read = ReadIconImage(file, index, &g_image);
   if (read != kIconRead) {
     WriteReadFailure(read, g_icon.path, &g_image);
     if (CapturedOutputLength() == before) Fail("image failed without a message", index);
+    if (!AreaIsBackground()) Fail("a failed read left rows on the screen", index);
     return 0;
   }
-  LayBackground(g_image);
-  ReduceColours(&g_image);
-  ComposeIcon(&g_image);
   // 128 is a byte no rule gives, so a byte the capture missed shows.
   memset(g_record, 128, sizeof g_record);
-  if (!CaptureIcon(g_image.width, g_image.height, g_record)) Fail("capture failed", index);
+  CaptureIcon(g_image.width, g_image.height, g_record);
   CheckRecord(g_image, data, size);
   return 1;
 }

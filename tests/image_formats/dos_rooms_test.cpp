@@ -1,7 +1,7 @@
-// The importer built with the DOS build's rooms and its PNG refusal: the
-// real-mode program keeps every 1-, 4- and 8-bit image up to 64x64 and
-// true-colour images up to 4096 bytes of rows, and refuses the rest and
-// every PNG entry with a message.
+// The importer built with the DOS build's rooms and its PNG refusal, as a
+// run without memory beyond its data segment has them: every bitmap up to
+// 256x256 is taken, its rows streamed from the file, and every PNG entry
+// is refused with a message.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,7 +29,7 @@ RawEntry Palette(int width, int height, int bits) {
 
 class DosRoomsTest : public TempDirTest {};
 
-TEST_F(DosRoomsTest, KeepsWhatFitsAndRefusesTheRest) {
+TEST_F(DosRoomsTest, TakesEveryBitmapAndRefusesPng) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   png.resize(200, 0);
   struct Case {
@@ -41,11 +41,11 @@ TEST_F(DosRoomsTest, KeepsWhatFitsAndRefusesTheRest) {
       {"32x32 at 32 bits", TrueColour(32, 32, 32), ""},
       {"36x36 at 24 bits", TrueColour(36, 36, 24), ""},  // 3888 bytes of rows
       {"64x32 at 16 bits", TrueColour(64, 32, 16), ""},
-      {"48x48 at 24 bits", TrueColour(48, 48, 24), "Cannot import an image of 48 x 48 pixels."},
-      {"65x63 at 8 bits", Palette(65, 63, 8), "Cannot import an image of 65 x 63 pixels."},
-      {"128x64 at 1 bit", Palette(128, 64, 1), "Cannot import an image of 128 x 64 pixels."},
-      {"256x16 at 4 bits", RawEntry{0, 16, 4, EncodeImage(MakeImage(256, 16, 4))},
-       "Cannot import an image of 256 x 16 pixels."},
+      {"48x48 at 24 bits", TrueColour(48, 48, 24), ""},
+      {"65x63 at 8 bits", Palette(65, 63, 8), ""},
+      {"128x64 at 1 bit", Palette(128, 64, 1), ""},
+      {"256x16 at 4 bits", RawEntry{0, 16, 4, EncodeImage(MakeImage(256, 16, 4))}, ""},
+      {"256x256 at 32 bits", TrueColour(256, 256, 32), ""},
       {"PNG", RawEntry{32, 32, 32, png}, "Cannot import PNG-compressed images in this version."},
   };
   for (const Case& c : cases) {

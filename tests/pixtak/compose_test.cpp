@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,7 +21,17 @@ class ComposeTest : public ::testing::Test {
   void SetUp() override {
     image_.reset(new IconImage());
     ClearImage(image_.get());
+    pixels_.assign(256 * 256, 0);
+    mask_.assign(32 * 256, 0);
     FillDisplay(255);
+  }
+  // Every stored row put on the screen, the bottom one first, as the
+  // reader puts them.
+  void Compose() {
+    for (int r = 0; r < image_->height; r++)
+      PutComposedRow(static_cast<int16_t>(image_->height - 1 - r),
+                     mask_.data() + r * image_->and_row_bytes, image_->and_row_bytes,
+                     pixels_.data() + r * image_->width, image_->width);
   }
   // An opaque image of colour 0 with the stored mask row length of width.
   void Shape(int width, int height) {
@@ -35,12 +46,14 @@ class ComposeTest : public ::testing::Test {
   void SetPixel(int x, int y, bool transparent, uint16_t colour) {
     int width = image_->entry.bWidth;
     int r = image_->entry.bHeight - 1 - y;
-    image_->pixels[r * width + x] = colour;
-    uint8_t* byte = &image_->and_bytes[r * image_->and_row_bytes + x / 8];
+    pixels_[r * width + x] = colour;
+    uint8_t* byte = &mask_[r * image_->and_row_bytes + x / 8];
     uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
     *byte = transparent ? (*byte | bit) : (*byte & ~bit);
   }
   std::unique_ptr<IconImage> image_;
+  std::vector<uint16_t> pixels_;  // the reduced rows, the bottom one first
+  std::vector<uint8_t> mask_;     // the stored mask rows
 };
 
 TEST_F(ComposeTest, MaskThenXorGivesOpaqueTransparentAndInvertingPixels) {
@@ -56,7 +69,7 @@ TEST_F(ComposeTest, MaskThenXorGivesOpaqueTransparentAndInvertingPixels) {
   };
   Shape(32, 32);
   for (const Case& c : cases) SetPixel(c.x, c.y, c.transparent, c.colour);
-  ComposeIcon(image_.get());
+  Compose();
   for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.shown) << c.x << "," << c.y;
   EXPECT_EQ(At(2, 0), 0);     // any other pixel: opaque black
   EXPECT_EQ(At(32, 0), 255);  // nothing drawn right of the image
@@ -65,11 +78,11 @@ TEST_F(ComposeTest, MaskThenXorGivesOpaqueTransparentAndInvertingPixels) {
 
 TEST_F(ComposeTest, FillBitsOfA48PixelRowAreDrawnRightOfTheImage) {
   Shape(48, 48);
-  memset(image_->and_bytes, 0xFF, static_cast<size_t>(image_->and_room));
+  std::fill(mask_.begin(), mask_.end(), 0xFF);
   // The bottom row's two fill bytes clear; every other row's set.
-  image_->and_bytes[6] = 0x00;
-  image_->and_bytes[7] = 0x00;
-  ComposeIcon(image_.get());
+  mask_[6] = 0x00;
+  mask_[7] = 0x00;
+  Compose();
   for (int x = 0; x < 48; x++) EXPECT_EQ(At(x, 47), 255) << x;
   for (int x = 48; x < 64; x++) {
     EXPECT_EQ(At(x, 47), 0) << x;
@@ -82,11 +95,11 @@ TEST_F(ComposeTest, MaskRowsFollowTheStoredRowLengthOfNarrowImages) {
   // A 16-pixel row is stored in 4 bytes; the second stored row must be
   // drawn from byte 4, not from byte 2.
   Shape(16, 2);
-  memset(image_->and_bytes, 0xFF, 8);
-  image_->and_bytes[4] = 0x00;  // top row (stored second), x = 0..7 opaque
-  image_->pixels[16 + 3] = 9;
-  image_->pixels[16 + 9] = 9;
-  ComposeIcon(image_.get());
+  std::fill(mask_.begin(), mask_.begin() + 8, 0xFF);
+  mask_[4] = 0x00;  // top row (stored second), x = 0..7 opaque
+  pixels_[16 + 3] = 9;
+  pixels_[16 + 9] = 9;
+  Compose();
   EXPECT_EQ(At(3, 0), 9);
   EXPECT_EQ(At(9, 0), 255 ^ 9);
   EXPECT_EQ(At(3, 1), 255);
@@ -95,16 +108,17 @@ TEST_F(ComposeTest, MaskRowsFollowTheStoredRowLengthOfNarrowImages) {
 // The icon format's rule drawn the plain way, point by point through the
 // kit: every clear mask bit of every stored row ANDed with 0, then every
 // image pixel XORed in.
-void ComposePointByPoint(const IconImage* image) {
+void ComposePointByPoint(const IconImage* image, const std::vector<uint8_t>& mask,
+                         const std::vector<uint16_t>& pixels) {
   for (int r = 0; r < image->height; r++) {
     int y = image->height - 1 - r;
     for (int x = 0; x < 8 * image->and_row_bytes; x++) {
-      uint8_t byte = image->and_bytes[r * image->and_row_bytes + x / 8];
+      uint8_t byte = mask[r * image->and_row_bytes + x / 8];
       if (((byte >> (7 - x % 8)) & 1) == 0)
         DrawPoint(kModeAnd, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
     for (int x = 0; x < image->width; x++)
-      DrawPoint(kModeXor, static_cast<uint8_t>(image->pixels[r * image->width + x] & 0xFF),
+      DrawPoint(kModeXor, static_cast<uint8_t>(pixels[r * image->width + x] & 0xFF),
                 static_cast<int16_t>(x), static_cast<int16_t>(y));
   }
 }
@@ -130,15 +144,15 @@ TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
     SCOPED_TRACE(side);
     Shape(side, side);
     image_->width = image_->height = static_cast<int16_t>(side);
-    for (int i = 0; i < image_->and_count; i++) image_->and_bytes[i] = static_cast<uint8_t>(i * 37 + 5);
+    for (int i = 0; i < image_->and_count; i++) mask_[i] = static_cast<uint8_t>(i * 37 + 5);
     // Pixel values above 255 too: only their low byte is drawn.
-    for (int i = 0; i < side * side; i++) image_->pixels[i] = static_cast<uint16_t>(i * 131 + 7);
+    for (int i = 0; i < side * side; i++) pixels_[i] = static_cast<uint16_t>(i * 131 + 7);
     FillNoise();
     FillComposedArea(image_.get());
-    ComposePointByPoint(image_.get());
+    ComposePointByPoint(image_.get(), mask_, pixels_);
     std::vector<uint8_t> expected(&SoftScreenState()->pixels[0][0], &SoftScreenState()->pixels[0][0] + 640 * 480);
     FillNoise();
-    ComposeIcon(image_.get());
+    Compose();
     ASSERT_EQ(0, memcmp(expected.data(), SoftScreenState()->pixels, expected.size()));
   }
 }
@@ -146,9 +160,9 @@ TEST_F(ComposeTest, RowsLeaveTheScreenThatPointByPointDrawingLeaves) {
 TEST_F(ComposeTest, ErasingPutsBackTheBackgroundOfTheWholeScreen) {
   std::vector<uint8_t> background(640 * 480, 255);
   Shape(48, 40);
-  memset(image_->and_bytes, 0x00, static_cast<size_t>(image_->and_room));
-  for (int i = 0; i < 48 * 40; i++) image_->pixels[i] = 1;
-  ComposeIcon(image_.get());
+  std::fill(mask_.begin(), mask_.end(), 0x00);
+  for (int i = 0; i < 48 * 40; i++) pixels_[i] = 1;
+  Compose();
   ASSERT_EQ(At(63, 39), 0);  // the mask's fill bits reach x = 63
   EraseComposition(image_.get());
   EXPECT_EQ(0, memcmp(background.data(), SoftScreenState()->pixels, background.size()));
@@ -170,7 +184,7 @@ class CaptureTest : public ::testing::Test {
 };
 
 TEST_F(CaptureTest, ThirtyTwoSquareIsCopiedAsIs) {
-  ASSERT_TRUE(CaptureIcon(32, 32, record_));
+  CaptureIcon(32, 32, record_);
   EXPECT_EQ(record_[0], 0x1F);
   EXPECT_EQ(record_[1], 0x00);
   EXPECT_EQ(record_[2], 0x1F);
@@ -193,8 +207,7 @@ TEST_F(CaptureTest, OtherSizesAreScaledToThirtyTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    ASSERT_TRUE(
-        CaptureIcon(static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), record_));
+    CaptureIcon(static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), record_);
     EXPECT_EQ(record_[0], 0x1F);
     EXPECT_EQ(record_[2], 0x1F);
     for (int y = 0; y < 32; y++)

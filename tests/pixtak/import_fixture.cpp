@@ -56,9 +56,6 @@ int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
 void ClearImage(IconImage* image) {
   memset(image, 0, sizeof *image);
   AttachImageRooms(image, ImageRoomsOfRun());
-  memset(image->xor_bytes, 0, static_cast<size_t>(image->xor_room));
-  memset(image->and_bytes, 0, static_cast<size_t>(image->and_room));
-  memset(image->pixels, 0, sizeof *image->pixels * static_cast<size_t>(image->pixel_room));
 }
 
 uint8_t ScreenAt(int x, int y) { return SoftScreenState()->pixels[y][x]; }

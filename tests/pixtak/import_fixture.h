@@ -27,8 +27,8 @@ class TempDirTest : public ::testing::Test {
 int RunPixtak(const std::vector<std::string>& args, const std::string& keys,
               std::string* out, std::function<void()> look = {});
 
-// Zeroes the image and points it at the run's rooms, zeroed as well, as
-// for an image built by hand.
+// Zeroes the image and gives it the run's limits, as for an image built
+// by hand.
 void ClearImage(IconImage* image);
 
 // The pixel of the software screen at (x, y).

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(FixedPalette, TellingEntriesStoredAndShown) {
   }
 }
 
-TEST(ReduceColours, QuadKeepsTheTopTwoBitsOfEachComponent) {
+TEST(ReduceQuad, KeepsTheTopTwoBitsOfEachComponent) {
   struct Case {
     uint8_t red, green, blue, reserved;
     int index;
@@ -77,29 +78,43 @@ class ReduceTest : public ::testing::Test {
     image_->colour_count = static_cast<int16_t>(bits == 1 ? 2 : bits == 4 ? 16 : 256);
     image_->xor_row_bytes = static_cast<int16_t>(PaddedRowBytes(width, bits));
     image_->xor_count = image_->xor_row_bytes * height;
+    rows_.assign(static_cast<size_t>(image_->xor_count), 0);
+  }
+  // Each stored row through its depth's reducer, as the composition takes
+  // it, into pixels_, the bottom row first.
+  void Reduce() {
+    uint8_t reduced[kColourTableRoom];
+    ReduceColourTable(image_.get(), reduced);
+    const PixelFormat* format = BitmapPixelFormat(image_->info.biBitCount);
+    pixels_.assign(static_cast<size_t>(image_->width) * image_->height, 0xEEEE);
+    for (int r = 0; r < image_->height; r++)
+      format->reduce(rows_.data() + r * image_->xor_row_bytes, image_->width, reduced,
+                     pixels_.data() + r * image_->width);
   }
   void Colour(int k, uint8_t red, uint8_t green, uint8_t blue) {
     image_->colour_table[k] = RGBQUAD{blue, green, red, 0};
   }
   std::unique_ptr<IconImage> image_;
+  std::vector<uint8_t> rows_;
+  std::vector<uint16_t> pixels_;
 };
 
 TEST_F(ReduceTest, OneBitIsBlackOrWhiteWhateverTheTable) {
   Shape(8, 2, 1);
   Colour(0, 255, 0, 0);
   Colour(1, 0, 0, 255);
-  image_->xor_bytes[0] = 0xA5;
-  image_->xor_bytes[4] = 0x0F;  // the second stored row, after three fill bytes
-  ReduceColours(image_.get());
+  rows_[0] = 0xA5;
+  rows_[4] = 0x0F;  // the second stored row, after three fill bytes
+  Reduce();
   const uint16_t expected[16] = {63, 0, 63, 0, 0, 63, 0, 63, 0, 0, 0, 0, 63, 63, 63, 63};
-  for (int n = 0; n < 16; n++) EXPECT_EQ(image_->pixels[n], expected[n]) << n;
+  for (int n = 0; n < 16; n++) EXPECT_EQ(pixels_[n], expected[n]) << n;
   // A row that ends within a byte: its last pixels from that byte's high bits.
   Shape(11, 1, 1);
-  image_->xor_bytes[0] = 0x81;
-  image_->xor_bytes[1] = 0xBF;
-  ReduceColours(image_.get());
+  rows_[0] = 0x81;
+  rows_[1] = 0xBF;
+  Reduce();
   const uint16_t narrow[11] = {63, 0, 0, 0, 0, 0, 0, 63, 63, 0, 63};
-  for (int n = 0; n < 11; n++) EXPECT_EQ(image_->pixels[n], narrow[n]) << n;
+  for (int n = 0; n < 11; n++) EXPECT_EQ(pixels_[n], narrow[n]) << n;
 }
 
 TEST_F(ReduceTest, FourBitTakesHighNibbleFirst) {
@@ -107,28 +122,28 @@ TEST_F(ReduceTest, FourBitTakesHighNibbleFirst) {
   Colour(1, 255, 0, 0);
   Colour(15, 0, 255, 0);
   Colour(2, 0, 0, 255);
-  image_->xor_bytes[0] = 0x1F;
-  image_->xor_bytes[1] = 0x2F;  // its low nibble is the row's fill
-  image_->xor_bytes[4] = 0xF1;
-  image_->xor_bytes[5] = 0x20;
-  ReduceColours(image_.get());
+  rows_[0] = 0x1F;
+  rows_[1] = 0x2F;  // its low nibble is the row's fill
+  rows_[4] = 0xF1;
+  rows_[5] = 0x20;
+  Reduce();
   const uint16_t expected[6] = {48, 12, 3, 12, 48, 3};
-  for (int n = 0; n < 6; n++) EXPECT_EQ(image_->pixels[n], expected[n]) << n;
+  for (int n = 0; n < 6; n++) EXPECT_EQ(pixels_[n], expected[n]) << n;
 }
 
 TEST_F(ReduceTest, EightBitUsesEveryColourTableEntry) {
   Shape(5, 2, 8);
   Colour(200, 128, 64, 192);
   Colour(255, 255, 255, 255);
-  image_->xor_bytes[0] = 200;
-  image_->xor_bytes[4] = 255;
-  image_->xor_bytes[5] = 7;     // fill: the second row starts at byte 8
-  image_->xor_bytes[8] = 255;
-  ReduceColours(image_.get());
-  EXPECT_EQ(image_->pixels[0], 16 * 2 + 4 * 1 + 3);
-  EXPECT_EQ(image_->pixels[4], 63);
-  EXPECT_EQ(image_->pixels[5], 63);
-  EXPECT_EQ(image_->pixels[6], 0);
+  rows_[0] = 200;
+  rows_[4] = 255;
+  rows_[5] = 7;     // fill: the second row starts at byte 8
+  rows_[8] = 255;
+  Reduce();
+  EXPECT_EQ(pixels_[0], 16 * 2 + 4 * 1 + 3);
+  EXPECT_EQ(pixels_[4], 63);
+  EXPECT_EQ(pixels_[5], 63);
+  EXPECT_EQ(pixels_[6], 0);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 //
 // The turn is the import's own, step for step (import_icon_file.cpp): the
 // palette and the opening of each file, then for each image the fill of the
-// screen (a file's first image), the read, the reduction, the composition,
-// the capture, the erasing of the composition, the question screen, and
+// screen (a file's first image), the read with the reduction and the
+// composition of each row, the capture, the erasing of the composition, the question screen, and
 // the line that shows the image being read; besides, the append of the
 // record to "iconlib.xx" and its sync, which PIXBENCH leaves out (its
 // answers are 'n'). Each piece is timed on the timer chip's counter
@@ -85,13 +85,15 @@ unsigned long Microseconds(uint32_t clocks) {
   return (unsigned long)(clocks / 1193u * 1000u + (clocks % 1193u) * 1000u / 1193u);
 }
 
+// The read, the reduction and the composition are one piece: each row goes
+// from the file onto the screen before the next is read.
 enum Piece {
-  kPalette, kFill, kRead, kReduce, kCompose, kCapture, kErase, kQuestion,
+  kPalette, kFill, kRead, kCapture, kErase, kQuestion,
   kShowRead, kClose, kAppend, kPieceCount
 };
 const char* const kPieceNames[kPieceCount] = {
     "palette, open, library check (per file)", "fill (a file's first image)",
-    "read", "reduction", "composition", "capture", "erase", "question screen",
+    "read, reduction, composition", "capture", "erase", "question screen",
     "image-being-read line", "close (per file)", "append and sync (not in PIXBENCH)"};
 uint32_t g_spent[kPieceCount];
 uint32_t g_mark;
@@ -124,11 +126,7 @@ int TurnOfFile(const char* path, uint8_t* record) {
     }
     if (ReadIconImage(file, i, &g_image) != kIconRead) return 0;
     Charge(kRead);
-    ReduceColours(&g_image);
-    Charge(kReduce);
-    ComposeIcon(&g_image);
-    Charge(kCompose);
-    if (!CaptureIcon(g_image.width, g_image.height, record)) return 0;
+    CaptureIcon(g_image.width, g_image.height, record);
     Charge(kCapture);
     EraseComposition(&g_image);
     Charge(kErase);

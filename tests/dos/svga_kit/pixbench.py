@@ -7,13 +7,15 @@
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
 cases (images of 16 to 64 pixels, in two files), then the same images 21
-to one file, one 256x256 image at 32 bits and one 256x256 PNG-compressed
-image, and one 16x16 PNG-compressed image alone and with 1 MB behind it in
-its file (whose read must not grow with what follows), each until ten seconds of BIOS ticks have passed, and reports the
-time per image for each. --small runs the first two alone (the images of
-16 to 64 pixels); --pieces runs KITBENCH.EXE over the two files of the
-first as well and prints where the time of their turn goes, piece by
-piece, and the floors of the kit's pieces. A benchmark, not a test: the exit code is 1 only
+to one file, one 256x256 image at 32 bits (whose alpha makes its mask), one
+at 24 bits (whose mask is read from the file beside its rows), one 256x256
+PNG-compressed image, and one 16x16 PNG-compressed image alone and with
+1 MB behind it in its file (whose read must not grow with what follows),
+each until ten seconds of BIOS ticks have passed, and reports the time per
+image for each. --small runs the first two alone (the images of 16 to 64
+pixels); --pieces runs KITBENCH.EXE over the two files of the first as well
+and prints where the time of their turn goes, piece by piece, and the
+floors of the kit's pieces. A benchmark, not a test: the exit code is 1 only
 when a run itself fails.
 """
 
@@ -34,6 +36,7 @@ import pixtak_dosbox  # noqa: E402
 RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
         ("the same images three times over in one file", "ONEFILE.ICO"),
         ("a 256x256 image at 32 bits", "BIG32.ICO"),
+        ("a 256x256 image at 24 bits, its mask stored", "BIG24.ICO"),
         ("a 256x256 PNG-compressed image", "PNG256.ICO"),
         ("a 16x16 PNG-compressed image", "PNG16.ICO"),
         ("the same with 1 MB behind it in the file", "PNGTAIL.ICO")]
@@ -64,6 +67,9 @@ def main():
     with open(os.path.join(folder, "BIG32.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.true_colour_image(256, 256, 32, 21)]))
+    with open(os.path.join(folder, "BIG24.ICO"), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes(
+            [icon_files.true_colour_image(256, 256, 24, 24)]))
     with open(os.path.join(folder, "PNG256.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.png_image(256, 256, 22)]))

@@ -195,30 +195,17 @@ def foreign_icons():
 
 
 # What the DOS build gives today where it does not agree with Linux:
-# (configuration, file): (exit code, standard output). Without XMS, or
-# without flat mode, it keeps the small rooms of its data segment: no PNG
-# entry, no bitmap beyond 64x64 (32x32 at 32 bits). (Until the kit's rooms
-# changed on 3 January 2027 the large rooms fitted in 632 KB without XMS,
-# where only PNG entries of more than 20598 bytes were refused.)
-def _small_rooms(name):
-    if name == "BIG.ICO":
-        return (1, b"Cannot import an image of 128 x 128 pixels.")
-    if name in ("CONVERT.ICO", "ICOTOOL.ICO", "MULTI.ICO"):
-        return (1, b"Cannot import an image of 48 x 48 pixels.")
-    if name.startswith("BMP") or name in ("PNGFIRST.ICO", "SLOWPNG.ICO",
-                                          "AUTO.ICO"):
-        return (1, b"Cannot import an image of 256 x 256 pixels.")
-    return (1, b"Cannot import PNG-compressed images in this version.")
-
-
+# (configuration, file): (exit code, standard output). Every bitmap goes row
+# by row from the file onto the screen in every configuration; a PNG entry
+# is still decoded whole in the large rooms, which need flat mode and a
+# block of 317 KB, so without flat mode or in 128 KB it is refused. (Before
+# 3 January 2027 the DOS build held whole images and kept small rooms
+# without the large block: no bitmap beyond 64x64, no PNG entry, in every
+# configuration but XMS.)
 KNOWN_FAILURES = {
-    (config, name): _small_rooms(name)
-    for config in ("noxms-632k", "noxms-560k", "v86", "tight-128k")
-    for name in ["BIG.ICO", "PNG.ICO", "CONVERT.ICO", "PNGFIRST.ICO",
-                 "SLOWPNG.ICO", "ICOTOOL.ICO", "RAWPNG.ICO", "AUTO.ICO",
-                 "MULTI.ICO"] + [k[0] for k in PNG_KINDS] +
-    ["BMP1.ICO", "BMP4.ICO", "BMP8.ICO", "BMP16.ICO", "BMP24.ICO",
-     "BMP32A.ICO", "BMP32M.ICO"]}
+    (config, name): (1, b"Cannot import PNG-compressed images in this version.")
+    for config in ("v86", "tight-128k")
+    for name in ["RAWPNG.ICO", "PNG.ICO"] + [k[0] for k in PNG_KINDS]}
 
 
 def reference_run(tool, work, index, case):

@@ -19,8 +19,9 @@ no output.
 
 Most cases run as DOSBox starts, with extended memory, where PIXTAK.EXE
 takes its large rooms; some run without extended memory, once with enough
-conventional memory for the large rooms and once with little, where it keeps
-the small rooms of its data segment and refuses what they cannot hold. With
+conventional memory for the large rooms and once with little, where it has
+no large block: every bitmap still goes row by row from the file onto the
+screen, and only PNG entries are refused. With
 PIXBENCH.EXE given, MEM must show the extended memory given back after a
 complete and after a failed run.
 
@@ -154,18 +155,16 @@ def fixtures(folder):
         # Cut inside the third image's pixels: a read failure after two
         # images were accepted.
         "CUT.ICO": mixed[:len(mixed) - 200],
-        # 8 KB of pixel bytes in the second image: more than the small
-        # rooms hold, refused after the first image with them.
+        # 8 KB of pixel bytes in the second image: more than any buffer of
+        # the data segment holds, taken row by row even without the large
+        # block.
         "BIG.ICO": big,
-        # Its stand-in on Linux, of the same length: the big image claims 3
-        # bits per pixel, which fails at the same step with the same screen
-        # whether or not the Linux build holds the big image.
-        "BIG3BITS.ICO": icon_files.with_bit_count(big, 1, 3),
-        # 32 bits with alpha at 32x32, the most the DOS build holds at that
-        # depth, then 24 bits at 16x16 and 16 bits at 32x32.
+        # 32 bits with alpha at 32x32, then 24 bits at 16x16 and 16 bits at
+        # 32x32.
         "TRUECOL.ICO": icon_files.icon_file_bytes(
             [t(32, 32, 32, 10), t(16, 16, 24, 11), t(32, 32, 16, 12)]),
-        # A PNG entry after an accepted image, refused with the small rooms.
+        # A PNG entry after an accepted image, refused without the large
+        # block.
         "PNG.ICO": png,
         # Its stand-in on Linux, which decodes PNG: a header of width 0
         # fails at the same step with the same screen.
@@ -197,10 +196,10 @@ def fixtures(folder):
     os.mkdir(os.path.join(folder, "FOLDER.ICO"))
 
 
-# DOSBox without extended memory; with LOADFIX taking 100 KB, too little
+# DOSBox without extended memory; with LOADFIX taking 300 KB, too little
 # conventional memory is left for the large rooms as well.
 NO_XMS = {"dos": {"xms": "false"}}
-LITTLE_MEMORY = ["Z:\\LOADFIX -100 > NUL"]
+LITTLE_MEMORY = ["Z:\\LOADFIX -300 > NUL"]
 
 
 def case(name, arguments, answers, linux_arguments=None, dos_output=None,
@@ -248,11 +247,11 @@ CASES = [
          "ICOTOOL.ICO", [YES, YES, YES, NO]),
     case("no extended memory: the large rooms in conventional memory",
          "BIG.ICO", [NO, YES], settings=NO_XMS),
-    case("little memory: the small rooms refuse a 128x128 image", "BIG.ICO",
-         [YES, SPACE], linux_arguments="BIG3BITS.ICO",
-         dos_output=b"Cannot import an image of 128 x 128 pixels.",
-         settings=NO_XMS, before=LITTLE_MEMORY),
-    case("little memory: the small rooms refuse a PNG-compressed image",
+    case("little memory: a 128x128 image without the large block", "BIG.ICO",
+         [YES, YES], settings=NO_XMS, before=LITTLE_MEMORY),
+    case("little memory: icotool -c, 32 bits up to 256x256", "ICOTOOL.ICO",
+         [YES, YES, YES, NO], settings=NO_XMS, before=LITTLE_MEMORY),
+    case("little memory: a PNG-compressed image is refused",
          "PNG.ICO", [YES, SPACE], linux_arguments="PNGBAD.ICO",
          dos_output=b"Cannot import PNG-compressed images in this version.",
          settings=NO_XMS, before=LITTLE_MEMORY),
