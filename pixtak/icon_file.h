@@ -142,7 +142,7 @@ struct IconImage {
   int16_t alpha_mask;     // nonzero when the alpha bytes make the mask
   int32_t read_position;  // stream position after the AND bytes
   int32_t file_size;
-  int32_t png_limit;      // bytes a PNG entry may take; 0: PNG is refused
+  int32_t png_limit;      // bytes a PNG entry may take
 };
 
 // What a read gives: kIconRead, or why the import cannot go on. The values
@@ -167,9 +167,11 @@ enum IconReadResult {
   kIconPngBadHeader,      // a PNG entry whose header chunk is missing or lies
   kIconPngTooLarge,       // a PNG entry larger than the largest side
   kIconPngTruncated,      // a PNG entry that ends early
-  kIconPngUnsupported,    // a PNG entry in a run that takes none
+  kIconPngUnsupported,    // a PNG entry in a build without a decoder
   kIconPngCorrupt,        // a PNG entry whose chunks or stream are damaged
-  kIconPngTooManyBytes    // a PNG entry longer than the PNG limit
+  kIconPngTooManyBytes,   // a PNG entry longer than the PNG limit
+  kIconNoMemory           // the decoder lacks the memory it needs beyond
+                          // the program's own data
 };
 
 // Takes the limits of the run's rooms into the image.

@@ -1,18 +1,13 @@
 // The limits the importer takes one icon image within, the one place the
 // import learns them from. No image is held whole: the bitmaps' rows go
 // from the file through small buffers of the program's own data onto the
-// screen (pixtak/icon_rows.h), so every bitmap up to kLargestImageSide
-// (platform/image_limits.h) square is taken in every build. What differs
-// is the PNG decoder behind platform/png_rows.h, chosen by the build with
-// one compile definition (pixtak/sources.cmake):
-//
-//   MENVOX_PNG_LARGE_ROOMS=0  Linux: the decoder keeps its own memory;
-//          PNG entries of up to kLargestPngBytes are taken.
-//   MENVOX_PNG_LARGE_ROOMS=1  DOS: a PNG entry is decoded whole in the
-//          large rooms carved from the block a platform may give
-//          (platform/large_memory.h); without that block no PNG entry is
-//          taken, and with it as much of kLargestPngBytes as the block
-//          holds.
+// screen (pixtak/icon_rows.h), and a PNG entry's rows come from the decoder
+// behind platform/png_rows.h straight onto the screen as well, so every
+// bitmap and every PNG entry up to kLargestImageSide (platform/image_limits.h)
+// square is taken in every build, in every memory set-up that can start
+// the program. What the PNG decoder needs beyond that is its own business:
+// on Linux memory of the process, under DOS its inflate window in a far
+// block (platform/far_memory.h).
 #ifndef PIXTAK_IMAGE_ROOMS_H
 #define PIXTAK_IMAGE_ROOMS_H
 
@@ -22,7 +17,6 @@
 #include <cstdint>
 
 enum {
-  kPngLargeRooms = MENVOX_PNG_LARGE_ROOMS,
   kLargestPngBytes = 1024 * 1024,
   // The buffers the rows of a bitmap pass through: as many whole XOR rows
   // as fit (at least one of the widest at 32 bits), and as many mask rows,
@@ -36,24 +30,10 @@ static_assert(kXorStreamBytes >= 4 * kLargestImageSide &&
 
 struct ImageRooms {
   int32_t max_side;   // largest width or height of an image
-  int32_t png_limit;  // bytes a PNG entry may take; 0 when none is taken
+  int32_t png_limit;  // bytes a PNG entry may take
 };
 
-// A PNG entry decoded whole, where the build's decoder needs the rooms: its
-// bytes as stored and its RGBA rows.
-struct WholePngRooms {
-  uint8_t* data;
-  int32_t data_room;
-  uint8_t* rgba;
-  int32_t rgba_room;
-};
-
-// The limits of this run. Set up by the first call, the same for every
-// later one; never a side above kLargestImageSide.
+// The limits of every run.
 const ImageRooms* ImageRoomsOfRun(void);
-
-// The large rooms of this run, or nullptr when the build needs none or the
-// platform gave no block for them.
-const WholePngRooms* WholePngRoomsOfRun(void);
 
 #endif

@@ -93,6 +93,9 @@ void WriteReadFailure(IconReadResult result, const char* path, const IconImage* 
     case kIconPngCorrupt:
       WriteMessage(kTextPngCorrupt);
       break;
+    case kIconNoMemory:
+      WriteMessage(kTextNoMemoryForImage);
+      break;
     case kIconPngTooManyBytes:
       WriteMessageWithNumber(kTextPngTooManyBytes, image->png_limit);
       break;

@@ -35,7 +35,7 @@ const char* const kTexts[] = {
     "Cannot read PNG image: the data is corrupt.",
     "Cannot import a PNG image of more than %ld bytes.",
     "Out of memory while allocating memory for the icon.",
-    "Out of memory while resizing icon.",
+    "Not enough memory for this image.",
     "Cannot open icon library file.",
     "Cannot add to damaged icon library file.",
     "Cannot write icon library file.",

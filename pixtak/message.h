@@ -34,7 +34,7 @@ enum PixtakText {
   kTextPngTooManyBytes,
   // Memory and the library.
   kTextNoMemoryForIcon,
-  kTextNoMemoryForResizing,
+  kTextNoMemoryForImage,
   kTextCannotOpenLibrary,
   kTextLibraryDamaged,
   kTextCannotWriteLibrary,

@@ -82,8 +82,11 @@ IconReadResult PngFailure(int result) {
     case kPngBadHeader:
       return kIconPngBadHeader;
     case kPngTooLarge:
-    case kPngNoRoom:
       return kIconPngTooLarge;
+    // Under DOS the inflate window beyond the data segment; it is taken
+    // before any row is drawn.
+    case kPngNoRoom:
+      return kIconNoMemory;
     case kPngTruncated:
       return kIconPngTruncated;
     case kPngUnsupported:
@@ -131,7 +134,6 @@ void ForgetPngComposition(const PngComposition* composition) {
 // follows it in the file.
 IconReadResult ReadPngEntry(FILE* file, IconImage* image) {
   int32_t limit = image->png_limit;
-  if (limit <= 0) return kIconPngUnsupported;
   int32_t stated = image->entry.dwBytesInRes;
   bool within = stated > 0 && stated < limit;
   PngComposition composition;

@@ -1,6 +1,6 @@
-# pixtak's sources and the PNG rooms of each target
-# (pixtak/image_rooms.h), named once for the host build
-# (pixtak/CMakeLists.txt) and the DOS build (platform/dos/CMakeLists.txt).
+# pixtak's sources, named once for the host build (pixtak/CMakeLists.txt)
+# and the DOS build (platform/dos/CMakeLists.txt); each links the PNG
+# decoder behind platform/png_rows.h for its target.
 set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/end_notes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fixed_palette.cpp
@@ -22,11 +22,3 @@ set(PIXTAK_CORE_SOURCES
 )
 set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 
-# Where the PNG decoder behind platform/png_rows.h decodes
-# (pixtak/image_rooms.h): on Linux in memory of its own
-# (platform/png/png_rows_whole.cpp); under DOS whole in the large rooms
-# beyond the data segment, through the adapter here, for runs that have
-# them.
-set(PIXTAK_LINUX_IMAGE_ROOMS MENVOX_PNG_LARGE_ROOMS=0)
-set(PIXTAK_DOS_IMAGE_ROOMS MENVOX_PNG_LARGE_ROOMS=1)
-set(PIXTAK_PNG_LARGE_ROOMS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_large.cpp)

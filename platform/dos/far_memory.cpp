@@ -25,8 +25,10 @@ void ReleaseFarBlock(FarBlock* block) {
   block->bytes = 0;
 }
 
-// Both moves go by double words and then the last bytes; the direction
-// flag is clear, as the compiler's code keeps it.
+// Both moves go by double words and then the last bytes, through ESI and
+// EDI like the runtime's own copies (no offset passes FFFFh, as a block
+// ends there at most); the direction flag is clear, as the compiler's
+// code keeps it.
 void CopyToFar(const FarBlock* block, uint32_t offset, const uint8_t* from, uint32_t count) {
   uint32_t si = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(from));
   uint32_t di = offset;
@@ -35,9 +37,9 @@ void CopyToFar(const FarBlock* block, uint32_t offset, const uint8_t* from, uint
   asm volatile(
       "pushw %%es\n\t"
       "movw %w[segment], %%es\n\t"
-      "rep movsl\n\t"
+      "rep movsl (%%esi), %%es:(%%edi)\n\t"
       "movl %[bytes], %%ecx\n\t"
-      "rep movsb\n\t"
+      "rep movsb (%%esi), %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(di), "+S"(si), "+c"(dwords)
       : [segment] "a"(static_cast<uint32_t>(block->handle)), [bytes] "d"(bytes)

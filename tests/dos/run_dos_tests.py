@@ -68,8 +68,10 @@ def test_instruction_set(exe_dir):
 SIXTEEN_BIT_STRINGS = re.compile(
     r"\b(movs|stos|lods|scas|cmps)[bwl]?\s+%(ds|es):\(%(si|di)\)")
 
-# The programs whose rooms lie beyond the first 64 KB.
-BEYOND_SEGMENT = ["PNGDEC", "PIXTAK", "PIXBENCH"]
+# The programs whose rooms lie beyond the first 64 KB: PNGDEC's zlib
+# decoder. PIXTAK's data stay in its segment, and its far blocks are
+# reached by moves at 16-bit offsets.
+BEYOND_SEGMENT = ["PNGDEC"]
 
 
 def test_string_addressing(exe_dir):

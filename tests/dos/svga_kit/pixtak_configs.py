@@ -73,6 +73,13 @@ CONFIGURATIONS = [
      "settings": {"dos": {"xms": "false"}},
      "before": ["Z:\\LOADFIX -503 > NUL"], "free_kb": 128,
      "memory_may_run_out": True},
+    # Room for PIXTAK and its bitmaps' rows, but not for the 32 KB inflate
+    # window of a PNG entry: every file with one must end on the memory's
+    # message, after the records of the bitmaps before it.
+    {"name": "short-119k", "exe": "PIXTAK.EXE",
+     "settings": {"dos": {"xms": "false"}},
+     "before": ["Z:\\LOADFIX -512 > NUL"], "free_kb": 119,
+     "memory_may_run_out": True, "memory_runs_out_for_png": True},
 ]
 
 
@@ -194,18 +201,14 @@ def foreign_icons():
     return icons
 
 
-# What the DOS build gives today where it does not agree with Linux:
-# (configuration, file): (exit code, standard output). Every bitmap goes row
-# by row from the file onto the screen in every configuration; a PNG entry
-# is still decoded whole in the large rooms, which need flat mode and a
-# block of 317 KB, so without flat mode or in 128 KB it is refused. (Before
-# 3 January 2027 the DOS build held whole images and kept small rooms
-# without the large block: no bitmap beyond 64x64, no PNG entry, in every
-# configuration but XMS.)
-KNOWN_FAILURES = {
-    (config, name): (1, b"Cannot import PNG-compressed images in this version.")
-    for config in ("v86", "tight-128k")
-    for name in ["RAWPNG.ICO", "PNG.ICO"] + [k[0] for k in PNG_KINDS]}
+# What the DOS build gives where it does not agree with Linux, should a
+# change leave such cases for later: (configuration, file): (exit code,
+# standard output). None today: every bitmap and every PNG entry goes row
+# by row from the file onto the screen in every configuration, the PNG
+# window in a far block. (Before 3 January 2027 the DOS build held whole
+# images: small rooms without the large block, so no bitmap beyond 64x64
+# and no PNG entry in every configuration but XMS.)
+KNOWN_FAILURES = {}
 
 
 def reference_run(tool, work, index, case):
@@ -332,6 +335,10 @@ def judge(config, case, reference, result):
         return "differs", "no DOSBox window, or the session timed out"
     if free != config["free_kb"]:
         return "differs", "MEM: %s KB free, not %d" % (free, config["free_kb"])
+    png = any(b"\x89PNG\r\n\x1a\n" in data for data in [case[2]])
+    if config.get("memory_runs_out_for_png") and png and dos_output != MEMORY_MESSAGE:
+        return "differs", "a PNG entry's window found room: exit code %s, %r" % (
+            dos_code, dos_output.decode("latin-1"))
     if (dos_code, dos_output, dos_library) == (code, output, linux_library) \
             and not others:
         return "same", "as Linux, records: %d" % (len(linux_library) // 1028)

@@ -196,8 +196,8 @@ def fixtures(folder):
     os.mkdir(os.path.join(folder, "FOLDER.ICO"))
 
 
-# DOSBox without extended memory; with LOADFIX taking 300 KB, too little
-# conventional memory is left for the large rooms as well.
+# DOSBox without extended memory; with LOADFIX taking 300 KB besides, the
+# few hundred KB left, which PIXTAK's rows and PNG window fit in.
 NO_XMS = {"dos": {"xms": "false"}}
 LITTLE_MEMORY = ["Z:\\LOADFIX -300 > NUL"]
 
@@ -245,16 +245,13 @@ CASES = [
          "RAWPNG.ICO", [YES, YES, NO, YES]),
     case("icotool -c: 32 bits at 16, 48, 256 and 20x13 pixels",
          "ICOTOOL.ICO", [YES, YES, YES, NO]),
-    case("no extended memory: the large rooms in conventional memory",
-         "BIG.ICO", [NO, YES], settings=NO_XMS),
+    case("no extended memory: a 128x128 image", "BIG.ICO", [NO, YES], settings=NO_XMS),
     case("little memory: a 128x128 image without the large block", "BIG.ICO",
          [YES, YES], settings=NO_XMS, before=LITTLE_MEMORY),
     case("little memory: icotool -c, 32 bits up to 256x256", "ICOTOOL.ICO",
          [YES, YES, YES, NO], settings=NO_XMS, before=LITTLE_MEMORY),
-    case("little memory: a PNG-compressed image is refused",
-         "PNG.ICO", [YES, SPACE], linux_arguments="PNGBAD.ICO",
-         dos_output=b"Cannot import PNG-compressed images in this version.",
-         settings=NO_XMS, before=LITTLE_MEMORY),
+    case("little memory: a PNG-compressed image inflated row by row",
+         "PNG.ICO", [YES, YES], settings=NO_XMS, before=LITTLE_MEMORY),
     # A device opens under DOS in any directory; reading NUL would give
     # nothing, and CON would wait for the keyboard.
     case("a device name in place of an icon file", "NUL", [SPACE],
