@@ -168,6 +168,18 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
   }
 }
 
+void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count) {
+  if (!g_active) return;
+  uint32_t address = (uint32_t)y * g_banks.pitch + (uint32_t)x;
+  uint32_t offset = address - *g_write_start;
+  // Wholly inside the window as it stands: straight to the move.
+  if (offset < g_banks.window_bytes && g_banks.window_bytes - offset >= count) {
+    WindowWrite(g_banks.write_segment, offset, source, count);
+    return;
+  }
+  ScreenWrite(address, source, count);
+}
+
 namespace {
 
 // Of rows rows of width bytes from offset in a window, how many lie wholly

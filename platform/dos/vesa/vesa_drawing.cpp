@@ -120,6 +120,17 @@ int GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* block) {
 }
 
 void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
+  // A block of one row (height word 0) set on the screen in full, as the
+  // composition and its erasing draw them row by row: its header read here
+  // and its row moved in one call, without the general path's row clipping.
+  if (mode == kModeSet && block[2] == 0 && block[3] == 0 && block[1] < 0x80 && x >= 0 &&
+      y >= 0 && y < kScreenHeight) {
+    uint32_t count = ((uint32_t)block[0] | ((uint32_t)block[1] << 8)) + 1;
+    if ((uint32_t)x + count <= kScreenWidth) {
+      ScreenPutRow(x, y, block + kBlockHeaderBytes, count);
+      return;
+    }
+  }
   long width = BlockWidth(block);
   long height = BlockHeight(block);
   if (width <= 0) return;

@@ -33,6 +33,10 @@ void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
                      uint32_t stride, uint32_t rows);
 void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
                     uint32_t stride, uint32_t rows);
+// count bytes of source to (x, y) on, in one row that the caller has
+// clipped to the screen; nothing while no mode is set. The path of the
+// composition's one-row blocks: one call between PutBlock and the move.
+void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count);
 // colour into rows pixels one pitch apart from address down.
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows);
 uint8_t ScreenPeek(uint32_t address);
