@@ -36,6 +36,36 @@ uint32_t* g_write_start = &g_own_write_start;
 uint8_t g_palette[3 * 256];
 int g_palette_known;
 
+// The screen rows drawn since the mode was set or the screen filled: a row
+// not marked holds g_clean_colour throughout, so that a fill in that
+// colour (a file's first image) stores only the rows drawn since. Every
+// write to video memory below marks its rows, but a fill in the clean
+// colour itself, which leaves them as they were. 480 bytes.
+uint8_t g_row_drawn[kScreenHeight];
+int g_clean_colour = -1;  // -1: no row is known
+
+void MarkRows(uint32_t address, uint32_t rows) {
+  uint32_t row = address / g_banks.pitch;
+  if (row >= kScreenHeight) return;
+  if (rows > kScreenHeight - row) rows = kScreenHeight - row;
+  memset(g_row_drawn + row, 1, rows);
+}
+
+// The rows that count bytes from address touch.
+void MarkBytes(uint32_t address, uint32_t count) {
+  if (count == 0) return;
+  uint32_t first = address / g_banks.pitch;
+  uint32_t last = (address + count - 1) / g_banks.pitch;
+  MarkRows(address, last - first + 1);
+}
+
+void ForgetRows(void) { g_clean_colour = -1; }
+
+void RowsClean(uint8_t colour) {
+  memset(g_row_drawn, 0, sizeof g_row_drawn);
+  g_clean_colour = colour;
+}
+
 void ForgetWindows(void) {
   g_read_start = kNowhere;
   g_own_write_start = kNowhere;
@@ -73,6 +103,7 @@ int DetectAdapter(void) {
   // Detection runs in text mode: nothing is drawn until a mode is set.
   g_active = 0;
   ForgetWindows();
+  ForgetRows();
   g_kind = DetectVesaBanks(&g_banks);
   if (g_kind == kAdapterNone) g_kind = DetectTsengBanks(&g_banks);
   if (g_kind == kAdapterNone) g_kind = DetectParadiseBanks(&g_banks);
@@ -98,9 +129,11 @@ int SetMode640x480(void) {
   ForgetWindows();
   // The BIOS clears the screen on most adapters; clearing here makes the
   // first frame black on all of them.
+  ForgetRows();
   for (long y = 0; y < kScreenHeight; ++y) {
     ScreenFill(ScreenAddress(0, y), 0, kScreenWidth);
   }
+  RowsClean(0);
   return 1;
 }
 
@@ -108,6 +141,7 @@ void SetTextMode(void) {
   BiosSetMode(3);
   g_active = 0;
   g_palette_known = 0;
+  ForgetRows();
   ForgetWindows();
 }
 
@@ -136,7 +170,9 @@ uint32_t ScreenAddress(long x, long y) {
   return (uint32_t)y * g_banks.pitch + (uint32_t)x;
 }
 
-void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
+namespace {
+
+void FillBytes(uint32_t address, uint8_t colour, uint32_t count) {
   while (count > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t part = Smaller(count, g_banks.window_bytes - offset);
@@ -146,7 +182,7 @@ void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
   }
 }
 
-void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
+void WriteBytes(uint32_t address, const uint8_t* source, uint32_t count) {
   while (count > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t part = Smaller(count, g_banks.window_bytes - offset);
@@ -155,6 +191,43 @@ void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
     source += part;
     count -= part;
   }
+}
+
+}  // namespace
+
+void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
+  if (colour != g_clean_colour) MarkBytes(address, count);
+  FillBytes(address, colour, count);
+}
+
+void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
+  MarkBytes(address, count);
+  WriteBytes(address, source, count);
+}
+
+void ScreenFillScreen(uint8_t colour) {
+  // The rows to store as runs from the first pixel of one to the last of
+  // another, the gaps between rows of a wider pitch included: one string
+  // store per window and run instead of one per row.
+  int all = colour != g_clean_colour;
+  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
+  if (all) {
+    FillBytes(0, colour, last + 1);
+  } else {
+    long y = 0;
+    while (y < kScreenHeight) {
+      if (!g_row_drawn[y]) {
+        ++y;
+        continue;
+      }
+      long end = y + 1;
+      while (end < kScreenHeight && g_row_drawn[end]) ++end;
+      uint32_t start = ScreenAddress(0, y);
+      FillBytes(start, colour, ScreenAddress(kScreenWidth - 1, end - 1) + 1 - start);
+      y = end;
+    }
+  }
+  RowsClean(colour);
 }
 
 void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
@@ -170,6 +243,7 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
 
 void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count) {
   if (!g_active) return;
+  g_row_drawn[y] = 1;
   uint32_t address = (uint32_t)y * g_banks.pitch + (uint32_t)x;
   uint32_t offset = address - *g_write_start;
   // Wholly inside the window as it stands: straight to the move.
@@ -177,7 +251,7 @@ void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count) {
     WindowWrite(g_banks.write_segment, offset, source, count);
     return;
   }
-  ScreenWrite(address, source, count);
+  WriteBytes(address, source, count);
 }
 
 namespace {
@@ -195,11 +269,12 @@ uint32_t RowsInWindow(uint32_t offset, uint32_t width, uint32_t rows) {
 void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
                      uint32_t stride, uint32_t rows) {
   if (width == 0) return;
+  MarkRows(address, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, width, rows);
     if (whole == 0) {
-      ScreenWrite(address, source, width);
+      WriteBytes(address, source, width);
       whole = 1;
     } else {
       WindowWriteRows(g_banks.write_segment, offset, g_banks.pitch, source, width,
@@ -231,6 +306,7 @@ void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
 }
 
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
+  if (colour != g_clean_colour) MarkRows(address, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, 1, rows);
@@ -245,6 +321,7 @@ uint8_t ScreenPeek(uint32_t address) {
 }
 
 void ScreenPoke(uint32_t address, uint8_t value) {
+  MarkRows(address, 1);
   WindowPoke(g_banks.write_segment, WriteOffset(address), value);
 }
 
@@ -256,6 +333,7 @@ int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
   if (room < width) return 0;
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
+  MarkRows(address, rows);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
                       row_first, row_first + (int)rows, patterns);
   return (int)rows;

@@ -90,11 +90,7 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
 
 void FillDisplay(uint8_t colour) {
   if (!ScreenActive()) return;
-  // One run from the first pixel to the last, the gaps between rows of a
-  // wider pitch included: one string store per window instead of one per
-  // row.
-  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
-  ScreenFill(ScreenAddress(0, 0), colour, last + 1);
+  ScreenFillScreen(colour);
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {

@@ -23,6 +23,10 @@ uint32_t ScreenModeSets(void);
 uint32_t ScreenAddress(long x, long y);
 
 void ScreenFill(uint32_t address, uint8_t colour, uint32_t count);
+// The whole screen in colour: only the rows drawn since the last such fill
+// when that was in the same colour (or since the mode set cleared it, for
+// colour 0).
+void ScreenFillScreen(uint8_t colour);
 void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count);
 void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count);
 // rows rows of width bytes from address down, one pitch apart, from (into)
