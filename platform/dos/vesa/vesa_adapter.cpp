@@ -36,27 +36,41 @@ uint32_t* g_write_start = &g_own_write_start;
 uint8_t g_palette[3 * 256];
 int g_palette_known;
 
-// The screen rows drawn since the mode was set or the screen filled: a row
-// not marked holds g_clean_colour throughout, so that a fill in that
-// colour (a file's first image) stores only the rows drawn since. Every
-// write to video memory below marks its rows, but a fill in the clean
-// colour itself, which leaves them as they were. 480 bytes.
+// How far each screen row was drawn since the mode was set or the screen
+// filled, in units of four pixels from its left end: 0 for a row that
+// holds g_clean_colour throughout, kRowUnits for one drawn to its right
+// end. A fill in that colour (a file's first image) then stores only the
+// drawn part of each row. Every write to video memory below widens the
+// extents of its rows, but a fill in the clean colour itself, which leaves
+// them as they were. 480 bytes.
+enum { kRowUnits = kScreenWidth / 4 };
 uint8_t g_row_drawn[kScreenHeight];
 int g_clean_colour = -1;  // -1: no row is known
 
-void MarkRows(uint32_t address, uint32_t rows) {
+// rows rows from address down drawn from the left end of each to width
+// bytes past address.
+void MarkRows(uint32_t address, uint32_t width, uint32_t rows) {
   uint32_t row = address / g_banks.pitch;
   if (row >= kScreenHeight) return;
   if (rows > kScreenHeight - row) rows = kScreenHeight - row;
-  memset(g_row_drawn + row, 1, rows);
+  uint32_t right = (address - row * g_banks.pitch + width + 3) / 4;
+  uint8_t units = right >= kRowUnits ? (uint8_t)kRowUnits : (uint8_t)right;
+  for (uint8_t* extent = g_row_drawn + row; rows > 0; --rows, ++extent) {
+    if (*extent < units) *extent = units;
+  }
 }
 
-// The rows that count bytes from address touch.
+// The rows that count bytes from address touch: those of a run that leaves
+// its row (only the whole screen's fills do) in full.
 void MarkBytes(uint32_t address, uint32_t count) {
   if (count == 0) return;
   uint32_t first = address / g_banks.pitch;
   uint32_t last = (address + count - 1) / g_banks.pitch;
-  MarkRows(address, last - first + 1);
+  if (first == last) {
+    MarkRows(address, count, 1);
+  } else {
+    MarkRows(first * g_banks.pitch, kScreenWidth, last - first + 1);
+  }
 }
 
 void ForgetRows(void) { g_clean_colour = -1; }
@@ -205,25 +219,27 @@ void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
   WriteBytes(address, source, count);
 }
 
+namespace {
+
+// colour into rows rows of width bytes from address down.
+void FillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows);
+
+}  // namespace
+
 void ScreenFillScreen(uint8_t colour) {
-  // The rows to store as runs from the first pixel of one to the last of
-  // another, the gaps between rows of a wider pitch included: one string
-  // store per window and run instead of one per row.
-  int all = colour != g_clean_colour;
-  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
-  if (all) {
-    FillBytes(0, colour, last + 1);
+  if (colour != g_clean_colour) {
+    // One run from the first pixel to the last, the gaps between rows of a
+    // wider pitch included: one string store per window, not one per row.
+    FillBytes(0, colour, ScreenAddress(kScreenWidth - 1, kScreenHeight - 1) + 1);
   } else {
+    // The rows drawn to the same extent (a line of text, a block) as one
+    // move of rows each.
     long y = 0;
     while (y < kScreenHeight) {
-      if (!g_row_drawn[y]) {
-        ++y;
-        continue;
-      }
+      uint8_t units = g_row_drawn[y];
       long end = y + 1;
-      while (end < kScreenHeight && g_row_drawn[end]) ++end;
-      uint32_t start = ScreenAddress(0, y);
-      FillBytes(start, colour, ScreenAddress(kScreenWidth - 1, end - 1) + 1 - start);
+      while (end < kScreenHeight && g_row_drawn[end] == units) ++end;
+      if (units != 0) FillRows(ScreenAddress(0, y), colour, 4u * units, (uint32_t)(end - y));
       y = end;
     }
   }
@@ -243,7 +259,8 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
 
 void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count) {
   if (!g_active) return;
-  g_row_drawn[y] = 1;
+  uint32_t right = ((uint32_t)x + count + 3) / 4;
+  if (g_row_drawn[y] < right) g_row_drawn[y] = (uint8_t)right;
   uint32_t address = (uint32_t)y * g_banks.pitch + (uint32_t)x;
   uint32_t offset = address - *g_write_start;
   // Wholly inside the window as it stands: straight to the move.
@@ -269,7 +286,7 @@ uint32_t RowsInWindow(uint32_t offset, uint32_t width, uint32_t rows) {
 void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
                      uint32_t stride, uint32_t rows) {
   if (width == 0) return;
-  MarkRows(address, rows);
+  MarkRows(address, width, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, width, rows);
@@ -306,7 +323,7 @@ void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
 }
 
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
-  if (colour != g_clean_colour) MarkRows(address, rows);
+  if (colour != g_clean_colour) MarkRows(address, 1, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, 1, rows);
@@ -316,12 +333,31 @@ void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
   }
 }
 
+namespace {
+
+void FillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows) {
+  while (rows > 0) {
+    uint32_t offset = WriteOffset(address);
+    uint32_t whole = RowsInWindow(offset, width, rows);
+    if (whole == 0) {
+      FillBytes(address, colour, width);
+      whole = 1;
+    } else {
+      WindowFillRows(g_banks.write_segment, offset, g_banks.pitch, colour, width, whole);
+    }
+    address += whole * g_banks.pitch;
+    rows -= whole;
+  }
+}
+
+}  // namespace
+
 uint8_t ScreenPeek(uint32_t address) {
   return WindowPeek(g_banks.read_segment, ReadOffset(address));
 }
 
 void ScreenPoke(uint32_t address, uint8_t value) {
-  MarkRows(address, 1);
+  MarkRows(address, 1, 1);
   WindowPoke(g_banks.write_segment, WriteOffset(address), value);
 }
 
@@ -333,7 +369,7 @@ int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
   if (room < width) return 0;
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
-  MarkRows(address, rows);
+  MarkRows(address, width, rows);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
                       row_first, row_first + (int)rows, patterns);
   return (int)rows;

@@ -162,10 +162,14 @@ void RefillsAfterEveryKindOfDrawing() {
   DrawBox(1, 5, 200, 64, 240, 70);
   DrawBox(2, 5, 300, 72, 340, 80);
   DrawText(1, 1, 2, "Across the bank border", 10, 95);
+  DrawText(1, 1, 2, "right", 500, 97);
+  DrawPoint(1, 0x44, 638, 130);
   DrawText(1, 5, 5, "in the fill colour", 10, 120);
   DrawText(2, 7, 8, "XOR", 10, 140);
   std::vector<uint8_t> row = PatternBlock(64, 1, 4);
   PutBlock(1, 30, 160, row.data());
+  std::vector<uint8_t> right_end = PatternBlock(37, 1, 6);
+  PutBlock(1, 601, 161, right_end.data());
   PutBlock(1, 600, 162, row.data());
   PutBlock(2, 30, 164, row.data());
   std::vector<uint8_t> block = PatternBlock(20, 30, 5);

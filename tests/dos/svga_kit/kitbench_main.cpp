@@ -196,7 +196,13 @@ struct Floor {
 // machines give.
 uint16_t WriteSegment(void) { return 0xA000; }
 
-void KitFill(void) { FillDisplay(kBackground); }
+// In two colours by turns: every fill then stores the whole screen, as a
+// file's first image's does after a mode set; a fill in the colour of the
+// last stores only the rows drawn since.
+void KitFill(void) {
+  static int turn;
+  FillDisplay((turn++ & 1) ? kBackground : 0);
+}
 void BareFill(void) {
   for (int i = 0; i < 4; ++i) WindowFill(WriteSegment(), 0, kBackground, 65536);
   WindowFill(WriteSegment(), 0, kBackground, 307200 - 4 * 65536);
