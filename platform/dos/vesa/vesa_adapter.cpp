@@ -352,6 +352,11 @@ void FillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows) {
 
 }  // namespace
 
+void ScreenFillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows) {
+  if (colour != g_clean_colour) MarkRows(address, width, rows);
+  FillRows(address, colour, width, rows);
+}
+
 uint8_t ScreenPeek(uint32_t address) {
   return WindowPeek(g_banks.read_segment, ReadOffset(address));
 }

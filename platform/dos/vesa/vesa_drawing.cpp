@@ -176,6 +176,24 @@ void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
+  // Set with every cell and glyph row on the screen, as every line of the
+  // question screen is: straight to the glyph rows (or, for glyphs in the
+  // colour of their ground, one fill of rows), without the clipping below.
+  if (mode == kModeSet && x >= 0 && y >= 0 && y <= kScreenHeight - kGlyphHeight &&
+      ScreenActive()) {
+    long cells = TextCellCount(text);
+    if (cells == 0) return;
+    if (CellsWhollyOnScreen(x, cells)) {
+      if (foreground == background) {
+        ScreenFillRows(ScreenAddress(x, y), background, (uint32_t)(cells * kGlyphWidth),
+                       kGlyphHeight);
+      } else {
+        DrawTextCells(text, cells, x, y, 0, kGlyphHeight,
+                      CachedGlyphPatterns(&g_glyph_patterns, foreground, background));
+      }
+      return;
+    }
+  }
   long first, end;
   if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
     return;

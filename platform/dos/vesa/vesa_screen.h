@@ -41,6 +41,9 @@ void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
 // clipped to the screen; nothing while no mode is set. The path of the
 // composition's one-row blocks: one call between PutBlock and the move.
 void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count);
+// colour into rows rows of width bytes from address down, all on the
+// screen; width and rows at least 1.
+void ScreenFillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows);
 // colour into rows pixels one pitch apart from address down.
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows);
 uint8_t ScreenPeek(uint32_t address);
