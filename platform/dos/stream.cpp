@@ -130,6 +130,14 @@ static size_t ItemBytes(size_t size, size_t count) {
 
 size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream) {
   if (!IsOpen(stream) || !(stream->flags & kStreamRead)) return 0;
+  // One item the buffer holds whole, as a header or a colour table entry:
+  // one copy, without the loop's bookkeeping.
+  if (count == 1 && size != 0 && stream->index < stream->count &&
+      size <= stream->count - stream->index) {
+    memcpy(data, stream->buffer + stream->index, size);
+    stream->index += size;
+    return 1;
+  }
   size_t wanted = ItemBytes(size, count);
   if (wanted == 0) return 0;
   unsigned char* out = static_cast<unsigned char*>(data);

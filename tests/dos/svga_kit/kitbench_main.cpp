@@ -251,6 +251,14 @@ void SeekAndRead(void) {
   fseek(g_file, 0, SEEK_SET);
   fread(g_file_bytes, 40, 1, g_file);
 }
+// A colour table of 256 entries read as the reader reads it, entry by
+// entry from the stream's buffer.
+void ColourTableReads(void) {
+  for (int i = 0; i < 256; ++i) {
+    if (i % 128 == 0) fseek(g_file, 0, SEEK_SET);
+    fread(g_file_bytes, 4, 1, g_file);
+  }
+}
 void BareRead(void) {
   int handle = StreamOfFile(g_file)->handle;
   DosSeek(handle, 0, kDosFromStart);
@@ -283,6 +291,7 @@ const Floor kFloors[] = {
     {"ftell, fseek to the end, ftell, fseek back", SeekAndTell},
     {"fseek and fread of 40 bytes", SeekAndRead},
     {"  bare: DOS seek and read of 512 bytes", BareRead},
+    {"256 freads of 4 bytes", ColourTableReads},
     {"fopen and fclose", OpenClose},
     {"sprintf of one line", FormatLine},
     {"question screen over itself", QuestionAgain},
