@@ -42,9 +42,11 @@ static const char kBlanks[] =
 static_assert(sizeof kBlanks == kLineRoom + 1 && kLineRoom * kCellWidth > kScreenWidth,
               "blanks to the right edge of the screen");
 
-// True when the cell at (x, y) lies in the composition's area.
-static bool MeetsCoveredArea(int16_t x, int16_t y) {
-  return x < g_covered_width && y < g_covered_height;
+// How many cells from the left of a line at (x, y) lie in the
+// composition's area, which covers the left of the lines at its height.
+static int16_t CoveredCells(int16_t x, int16_t y) {
+  if (y >= g_covered_height || x >= g_covered_width) return 0;
+  return static_cast<int16_t>((g_covered_width - x + kCellWidth - 1) / kCellWidth);
 }
 
 // True when the line shown can be drawn over cell by cell: both it and the
@@ -55,27 +57,25 @@ static bool DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t backg
          shown->foreground == foreground && shown->background == background;
 }
 
-// True when cell i of the new line at (x, y) must be drawn: its character is
-// not the one shown there, or the composition's area took it.
-static bool CellChanged(const ShownLine* shown, const char* text, int16_t i, int16_t x,
-                       int16_t y) {
-  return i >= shown->length || shown->text[i] != text[i] ||
-         MeetsCoveredArea(static_cast<int16_t>(x + i * kCellWidth), y);
-}
-
 // Each cell is drawn from its character and the colours alone, so drawing
-// just the runs of changed cells leaves the line the whole line would.
+// just the runs of changed cells leaves the line the whole line would. A
+// cell must be drawn when the composition's area took it, when the old line
+// had none there, or when its character differs; the runs are found in
+// one pass of plain compares, as most cells of most lines stay.
 static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t background,
                              const char* text, int16_t length, int16_t x, int16_t y) {
   char run[kLineRoom];
+  int16_t covered = CoveredCells(x, y);
+  int16_t common = shown->length < length ? shown->length : length;
+  const char* old_text = shown->text;
   int16_t i = 0;
   while (i < length) {
-    if (!CellChanged(shown, text, i, x, y)) {
-      i++;
-      continue;
+    if (i >= covered) {
+      while (i < common && old_text[i] == text[i]) i++;
+      if (i >= length) break;
     }
     int16_t start = i;
-    while (i < length && CellChanged(shown, text, i, x, y)) i++;
+    while (i < length && (i < covered || i >= common || old_text[i] != text[i])) i++;
     memcpy(run, text + start, static_cast<size_t>(i - start));
     run[i - start] = '\0';
     DrawText(kModeSet, foreground, background, run, static_cast<int16_t>(x + start * kCellWidth),

@@ -46,7 +46,16 @@ int ResizeBlock(int16_t new_width, int16_t new_height, const uint8_t* source,
     uint8_t* out = destination + kBlockHeaderBytes + x0;
     for (long y = 0; y < new_height; ++y) {
       const uint8_t* source_row = source_pixels + rows.index * source_width;
-      for (long i = 0; i < chunk; ++i) out[i] = source_row[source_column[i]];
+      // Four columns a step: the 16-bit build's loop test and index
+      // arithmetic then cost a quarter of a pixel each, not a whole one.
+      long i = 0;
+      for (; i + 4 <= chunk; i += 4) {
+        out[i] = source_row[source_column[i]];
+        out[i + 1] = source_row[source_column[i + 1]];
+        out[i + 2] = source_row[source_column[i + 2]];
+        out[i + 3] = source_row[source_column[i + 3]];
+      }
+      for (; i < chunk; ++i) out[i] = source_row[source_column[i]];
       out += new_width;
       AdvanceAxisWalk(&rows);
     }

@@ -1,9 +1,11 @@
 #include "platform/common/drawing_rules.h"
 
+#include <cstring>
+
 long TextCellCount(const char* text) {
-  long length = 0;
-  while (length < kTextLimit && text[length] != '\0') ++length;
-  return length;
+  // One scan for the end within the limit (a string instruction under DOS).
+  const char* end = static_cast<const char*>(memchr(text, '\0', kTextLimit));
+  return end != nullptr ? static_cast<long>(end - text) : static_cast<long>(kTextLimit);
 }
 
 int PaletteRangeValid(int16_t first, int16_t last) {

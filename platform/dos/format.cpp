@@ -34,13 +34,19 @@ static int EmitSigned(FormatSink sink, void* context, long value) {
 int FormatText(FormatSink sink, void* context, const char* format,
                va_list args) {
   int produced = 0;
+  // The text between conversions is found by one search for '%' in what
+  // is left before the end, not by a test of every character.
+  const char* end = format + strlen(format);
   const char* run = format;
   const char* p = format;
-  while (*p != '\0') {
-    if (*p != '%') {
-      ++p;
-      continue;
+  while (p < end) {
+    const char* percent =
+        static_cast<const char*>(memchr(p, '%', static_cast<size_t>(end - p)));
+    if (percent == nullptr) {
+      p = end;
+      break;
     }
+    p = percent;
     if (p > run) sink(context, run, static_cast<size_t>(p - run));
     produced += static_cast<int>(p - run);
     const char* conversion = p + 1;

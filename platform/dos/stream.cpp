@@ -13,9 +13,9 @@ static unsigned char g_stream_buffers[kStreamSlots][kStreamBufferSize];
 
 DosStream g_stream_table[kStreamSlots] = {
     {1, kStreamInUse | kStreamWrite | kStreamText | kStreamFlushEach,
-     g_stream_buffers[0], 0, 0, 0},
+     g_stream_buffers[0], 0, 0, 0, 0},
     {2, kStreamInUse | kStreamWrite | kStreamText | kStreamFlushEach,
-     g_stream_buffers[1], 0, 0, 0},
+     g_stream_buffers[1], 0, 0, 0, 0},
 };
 
 static bool IsStandardStream(const DosStream* stream) {
@@ -65,6 +65,7 @@ DosStream* StreamOpen(const char* path, const char* mode) {
   stream->count = 0;
   stream->index = 0;
   stream->position = position;
+  stream->buffer_at = position;
   return stream;
 }
 
@@ -129,6 +130,14 @@ static size_t ItemBytes(size_t size, size_t count) {
 
 size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream) {
   if (!IsOpen(stream) || !(stream->flags & kStreamRead)) return 0;
+  // One item the buffer holds whole, as a header or a colour table entry:
+  // one copy, without the loop's bookkeeping.
+  if (count == 1 && size != 0 && stream->index < stream->count &&
+      size <= stream->count - stream->index) {
+    memcpy(data, stream->buffer + stream->index, size);
+    stream->index += size;
+    return 1;
+  }
   size_t wanted = ItemBytes(size, count);
   if (wanted == 0) return 0;
   unsigned char* out = static_cast<unsigned char*>(data);
@@ -142,8 +151,16 @@ size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream) {
       got += take;
       continue;
     }
+    // The next byte lies at or past the buffer's end; the handle stands
+    // elsewhere after a seek that kept the buffer.
+    long next = stream->buffer_at + static_cast<long>(stream->index);
     stream->index = 0;
     stream->count = 0;
+    stream->buffer_at = next;
+    if (stream->position != next) {
+      if (DosSeek(stream->handle, next, kDosFromStart) != next) break;
+      stream->position = next;
+    }
     size_t left = wanted - got;
     // A request of a whole buffer or more goes straight into the caller's
     // memory; smaller ones fill the buffer and take from it.
@@ -156,6 +173,7 @@ size_t StreamRead(void* data, size_t size, size_t count, DosStream* stream) {
       stream->count = static_cast<size_t>(read);
     } else {
       got += static_cast<size_t>(read);
+      stream->buffer_at = stream->position;
     }
   }
   return got / size;
@@ -209,6 +227,13 @@ size_t StreamWrite(const void* data, size_t size, size_t count,
   return count;
 }
 
+// True when a reading stream's target, a position in the file, lies in
+// its buffer or at the buffer's end, so that a seek there needs no DOS call.
+static bool InBuffer(const DosStream* stream, long target) {
+  return target >= stream->buffer_at &&
+         target <= stream->buffer_at + static_cast<long>(stream->count);
+}
+
 int StreamSeek(DosStream* stream, long offset, int whence) {
   if (!IsOpen(stream) || IsStandardStream(stream)) return -1;
   int origin;
@@ -219,6 +244,24 @@ int StreamSeek(DosStream* stream, long offset, int whence) {
     origin = kDosFromEnd;
   } else {
     return -1;
+  }
+  if (stream->flags & kStreamRead) {
+    // The reader goes from a directory entry to the file's end and back to
+    // the bytes it fetched last: a seek forward keeps them for that return.
+    long target = offset;
+    if (origin != kDosFromStart || !InBuffer(stream, target)) {
+      target = DosSeek(stream->handle, offset, origin);
+      if (target < 0) return -1;
+      stream->position = target;
+    }
+    if (target >= stream->buffer_at) {
+      stream->index = static_cast<size_t>(target - stream->buffer_at);
+    } else {
+      stream->count = 0;
+      stream->index = 0;
+      stream->buffer_at = target;
+    }
+    return 0;
   }
   if (StreamFlush(stream) != 0) return -1;
   stream->count = 0;
@@ -232,7 +275,7 @@ int StreamSeek(DosStream* stream, long offset, int whence) {
 long StreamTell(DosStream* stream) {
   if (!IsOpen(stream) || IsStandardStream(stream)) return -1;
   if (stream->flags & kStreamRead) {
-    return stream->position - static_cast<long>(stream->count - stream->index);
+    return stream->buffer_at + static_cast<long>(stream->index);
   }
   return stream->position + static_cast<long>(stream->count);
 }

@@ -28,8 +28,14 @@ struct DosStream {
   int flags;
   unsigned char* buffer;
   size_t count;     // bytes held in the buffer
-  size_t index;     // next byte to hand out (reading)
+  // Reading: the next byte's distance from buffer[0]; at count or beyond
+  // once the buffer is used up or after a seek past its end.
+  size_t index;
   long position;    // the handle's own position in the file
+  // Reading: where in the file buffer[0] lies. A seek forward keeps the
+  // buffer, so that one back into it needs no DOS call; the handle may then
+  // stand elsewhere, and the next DOS read first puts it at the next byte.
+  long buffer_at;
 };
 
 // Slot 0 is standard output (handle 1), slot 1 standard error (handle 2).

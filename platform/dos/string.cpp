@@ -63,10 +63,28 @@ int memcmp(const void* a, const void* b, size_t count) {
   return x[-1] < y[-1] ? -1 : 1;
 }
 
+// One string scan for the NUL, from a count of all ones: what is left
+// tells how far it went. A step per byte instead of a loop's four.
 size_t strlen(const char* text) {
-  size_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
+  const char* at = text;
+  size_t left = ~static_cast<size_t>(0);
+  asm volatile("repne scasb %%es:(%%edi), %%al"
+               : "+D"(at), "+c"(left)
+               : "a"(0)
+               : "memory", "cc");
+  return ~left - 1;
+}
+
+void* memchr(const void* data, int c, size_t count) {
+  if (count == 0) return nullptr;
+  const unsigned char* at = static_cast<const unsigned char*>(data);
+  asm volatile("repne scasb %%es:(%%edi), %%al"
+               : "+D"(at), "+c"(count)
+               : "a"(static_cast<unsigned char>(c))
+               : "memory", "cc");
+  // The scan stops one past the byte it found, or past the last byte.
+  if (at[-1] != static_cast<unsigned char>(c)) return nullptr;
+  return const_cast<unsigned char*>(at - 1);
 }
 
 char* strcpy(char* dest, const char* src) {

@@ -61,6 +61,7 @@ int DosOpen(const char* path, int) {
 }
 
 long DosRead(int handle, void* data, size_t count) {
+  ++g_dos.read_calls;
   Handle* h = Find(handle);
   if (h == nullptr) return -1;
   std::vector<unsigned char>& file = g_dos.files[h->name];
@@ -99,6 +100,7 @@ long DosWrite(int handle, const void* data, size_t count) {
 }
 
 long DosSeek(int handle, long offset, int origin) {
+  ++g_dos.seek_calls;
   Handle* h = Find(handle);
   if (h == nullptr) return -1;
   long base = origin == kDosFromStart ? 0

@@ -12,6 +12,8 @@ struct FakeDos {
   std::map<std::string, std::vector<unsigned char>> files;
   std::vector<unsigned char> standard_output;
   int write_calls_to_output = 0;
+  int read_calls = 0;   // DosRead on any handle
+  int seek_calls = 0;   // DosSeek on any handle
   long disk_room = -1;  // bytes that still fit; -1 for no limit
   int open_handles = 0;
   std::set<std::string> unopenable;  // files that exist but refuse to open

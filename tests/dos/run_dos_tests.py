@@ -91,6 +91,7 @@ HELLO_EXPECTED = (
     "static constructor 1\r\n"
     "hello DOS -32768 -2147483648 65535 4294967295 x %\r\n"
     "sprintf [42|ok] 7\r\n"
+    "strings 0 300 1 299 1\r\n"
     "program D:\\HELLO.EXE\r\n"
     "args 3 ICONS.ICO two 3\r\n"
     "getenv marked unset\r\n"

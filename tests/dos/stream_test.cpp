@@ -77,6 +77,61 @@ TEST_F(StreamTest, SeekAndTellFollowTheReader) {
   EXPECT_EQ(StreamTell(in), 1996);
 }
 
+// The reader's round trips (an entry, the file's end, back to the image)
+// keep the fetched bytes: no DOS read for a return into them, the right
+// bytes after the handle was moved, and a read past them from the byte the
+// caller is at, not from where the handle stands.
+TEST_F(StreamTest, SeeksBackIntoTheBufferKeepItAndReadOnFromTheRightByte) {
+  const std::vector<unsigned char> data = Pattern(2000);
+  dos().files["F.BIN"] = data;
+  DosStream* in = StreamOpen("F.BIN", "rb");
+  ASSERT_NE(in, nullptr);
+  unsigned char got[600];
+  ASSERT_EQ(StreamRead(got, 16, 1, in), 1u);
+  const int reads = dos().read_calls;
+  const int seeks = dos().seek_calls;
+  struct Step {
+    long offset;
+    int whence;
+    size_t length;
+    long expect_at;
+  };
+  const Step steps[] = {
+      {300, SEEK_SET, 40, 300},   // forward, in the buffer
+      {0, SEEK_END, 0, 2000},     // the end (the handle moves there)
+      {6, SEEK_SET, 16, 6},       // back into the buffer
+      {512, SEEK_SET, 0, 512},    // the buffer's very end
+      {100, SEEK_SET, 412, 100},  // to the buffer's last byte exactly
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.expect_at);
+    ASSERT_EQ(StreamSeek(in, step.offset, step.whence), 0);
+    EXPECT_EQ(StreamTell(in), step.expect_at);
+    if (step.length == 0) continue;
+    ASSERT_EQ(StreamRead(got, step.length, 1, in), 1u);
+    EXPECT_EQ(0, memcmp(got, data.data() + step.expect_at, step.length));
+  }
+  EXPECT_EQ(dos().read_calls, reads);
+  EXPECT_EQ(dos().seek_calls, seeks + 1);
+  // After the end's seek the handle stood at 2000: the bytes past the
+  // buffer come from 512 on all the same, in the buffer and in one piece
+  // straight into the caller's memory.
+  ASSERT_EQ(StreamSeek(in, 0, SEEK_END), 0);
+  ASSERT_EQ(StreamSeek(in, 500, SEEK_SET), 0);
+  ASSERT_EQ(StreamRead(got, 30, 1, in), 1u);
+  EXPECT_EQ(0, memcmp(got, data.data() + 500, 30));
+  ASSERT_EQ(StreamSeek(in, 0, SEEK_END), 0);
+  ASSERT_EQ(StreamSeek(in, 400, SEEK_SET), 0);
+  ASSERT_EQ(StreamRead(got, 600, 1, in), 1u);
+  EXPECT_EQ(0, memcmp(got, data.data() + 400, 600));
+  EXPECT_EQ(StreamTell(in), 1000);
+  // Back before the buffer: dropped, read again from there.
+  ASSERT_EQ(StreamSeek(in, 10, SEEK_SET), 0);
+  ASSERT_EQ(StreamRead(got, 5, 1, in), 1u);
+  EXPECT_EQ(0, memcmp(got, data.data() + 10, 5));
+  StreamClose(in);
+}
+
 TEST_F(StreamTest, ModesCreateEmptyAndAppend) {
   dos().files["OLD.BIN"] = {1, 2, 3};
   DosStream* emptied = StreamOpen("OLD.BIN", "wb");

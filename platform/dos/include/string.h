@@ -10,6 +10,7 @@ void* memcpy(void* dest, const void* src, size_t count);
 void* memmove(void* dest, const void* src, size_t count);
 int memcmp(const void* a, const void* b, size_t count);
 size_t strlen(const char* text);
+void* memchr(const void* data, int c, size_t count);
 char* strcpy(char* dest, const char* src);
 char* strncpy(char* dest, const char* src, size_t count);
 int strcmp(const char* a, const char* b);

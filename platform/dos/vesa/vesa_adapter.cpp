@@ -36,6 +36,50 @@ uint32_t* g_write_start = &g_own_write_start;
 uint8_t g_palette[3 * 256];
 int g_palette_known;
 
+// How far each screen row was drawn since the mode was set or the screen
+// filled, in units of four pixels from its left end: 0 for a row that
+// holds g_clean_colour throughout, kRowUnits for one drawn to its right
+// end. A fill in that colour (a file's first image) then stores only the
+// drawn part of each row. Every write to video memory below widens the
+// extents of its rows, but a fill in the clean colour itself, which leaves
+// them as they were. 480 bytes.
+enum { kRowUnits = kScreenWidth / 4 };
+uint8_t g_row_drawn[kScreenHeight];
+int g_clean_colour = -1;  // -1: no row is known
+
+// rows rows from address down drawn from the left end of each to width
+// bytes past address.
+void MarkRows(uint32_t address, uint32_t width, uint32_t rows) {
+  uint32_t row = address / g_banks.pitch;
+  if (row >= kScreenHeight) return;
+  if (rows > kScreenHeight - row) rows = kScreenHeight - row;
+  uint32_t right = (address - row * g_banks.pitch + width + 3) / 4;
+  uint8_t units = right >= kRowUnits ? (uint8_t)kRowUnits : (uint8_t)right;
+  for (uint8_t* extent = g_row_drawn + row; rows > 0; --rows, ++extent) {
+    if (*extent < units) *extent = units;
+  }
+}
+
+// The rows that count bytes from address touch: those of a run that leaves
+// its row (only the whole screen's fills do) in full.
+void MarkBytes(uint32_t address, uint32_t count) {
+  if (count == 0) return;
+  uint32_t first = address / g_banks.pitch;
+  uint32_t last = (address + count - 1) / g_banks.pitch;
+  if (first == last) {
+    MarkRows(address, count, 1);
+  } else {
+    MarkRows(first * g_banks.pitch, kScreenWidth, last - first + 1);
+  }
+}
+
+void ForgetRows(void) { g_clean_colour = -1; }
+
+void RowsClean(uint8_t colour) {
+  memset(g_row_drawn, 0, sizeof g_row_drawn);
+  g_clean_colour = colour;
+}
+
 void ForgetWindows(void) {
   g_read_start = kNowhere;
   g_own_write_start = kNowhere;
@@ -73,6 +117,7 @@ int DetectAdapter(void) {
   // Detection runs in text mode: nothing is drawn until a mode is set.
   g_active = 0;
   ForgetWindows();
+  ForgetRows();
   g_kind = DetectVesaBanks(&g_banks);
   if (g_kind == kAdapterNone) g_kind = DetectTsengBanks(&g_banks);
   if (g_kind == kAdapterNone) g_kind = DetectParadiseBanks(&g_banks);
@@ -98,9 +143,11 @@ int SetMode640x480(void) {
   ForgetWindows();
   // The BIOS clears the screen on most adapters; clearing here makes the
   // first frame black on all of them.
+  ForgetRows();
   for (long y = 0; y < kScreenHeight; ++y) {
     ScreenFill(ScreenAddress(0, y), 0, kScreenWidth);
   }
+  RowsClean(0);
   return 1;
 }
 
@@ -108,6 +155,7 @@ void SetTextMode(void) {
   BiosSetMode(3);
   g_active = 0;
   g_palette_known = 0;
+  ForgetRows();
   ForgetWindows();
 }
 
@@ -136,7 +184,9 @@ uint32_t ScreenAddress(long x, long y) {
   return (uint32_t)y * g_banks.pitch + (uint32_t)x;
 }
 
-void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
+namespace {
+
+void FillBytes(uint32_t address, uint8_t colour, uint32_t count) {
   while (count > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t part = Smaller(count, g_banks.window_bytes - offset);
@@ -146,7 +196,7 @@ void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
   }
 }
 
-void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
+void WriteBytes(uint32_t address, const uint8_t* source, uint32_t count) {
   while (count > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t part = Smaller(count, g_banks.window_bytes - offset);
@@ -155,6 +205,45 @@ void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
     source += part;
     count -= part;
   }
+}
+
+}  // namespace
+
+void ScreenFill(uint32_t address, uint8_t colour, uint32_t count) {
+  if (colour != g_clean_colour) MarkBytes(address, count);
+  FillBytes(address, colour, count);
+}
+
+void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count) {
+  MarkBytes(address, count);
+  WriteBytes(address, source, count);
+}
+
+namespace {
+
+// colour into rows rows of width bytes from address down.
+void FillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows);
+
+}  // namespace
+
+void ScreenFillScreen(uint8_t colour) {
+  if (colour != g_clean_colour) {
+    // One run from the first pixel to the last, the gaps between rows of a
+    // wider pitch included: one string store per window, not one per row.
+    FillBytes(0, colour, ScreenAddress(kScreenWidth - 1, kScreenHeight - 1) + 1);
+  } else {
+    // The rows drawn to the same extent (a line of text, a block) as one
+    // move of rows each.
+    long y = 0;
+    while (y < kScreenHeight) {
+      uint8_t units = g_row_drawn[y];
+      long end = y + 1;
+      while (end < kScreenHeight && g_row_drawn[end] == units) ++end;
+      if (units != 0) FillRows(ScreenAddress(0, y), colour, 4u * units, (uint32_t)(end - y));
+      y = end;
+    }
+  }
+  RowsClean(colour);
 }
 
 void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
@@ -166,6 +255,20 @@ void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count) {
     destination += part;
     count -= part;
   }
+}
+
+void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count) {
+  if (!g_active) return;
+  uint32_t right = ((uint32_t)x + count + 3) / 4;
+  if (g_row_drawn[y] < right) g_row_drawn[y] = (uint8_t)right;
+  uint32_t address = (uint32_t)y * g_banks.pitch + (uint32_t)x;
+  uint32_t offset = address - *g_write_start;
+  // Wholly inside the window as it stands: straight to the move.
+  if (offset < g_banks.window_bytes && g_banks.window_bytes - offset >= count) {
+    WindowWrite(g_banks.write_segment, offset, source, count);
+    return;
+  }
+  WriteBytes(address, source, count);
 }
 
 namespace {
@@ -183,11 +286,12 @@ uint32_t RowsInWindow(uint32_t offset, uint32_t width, uint32_t rows) {
 void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
                      uint32_t stride, uint32_t rows) {
   if (width == 0) return;
+  MarkRows(address, width, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, width, rows);
     if (whole == 0) {
-      ScreenWrite(address, source, width);
+      WriteBytes(address, source, width);
       whole = 1;
     } else {
       WindowWriteRows(g_banks.write_segment, offset, g_banks.pitch, source, width,
@@ -219,6 +323,7 @@ void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
 }
 
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
+  if (colour != g_clean_colour) MarkRows(address, 1, rows);
   while (rows > 0) {
     uint32_t offset = WriteOffset(address);
     uint32_t whole = RowsInWindow(offset, 1, rows);
@@ -228,11 +333,36 @@ void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows) {
   }
 }
 
+namespace {
+
+void FillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows) {
+  while (rows > 0) {
+    uint32_t offset = WriteOffset(address);
+    uint32_t whole = RowsInWindow(offset, width, rows);
+    if (whole == 0) {
+      FillBytes(address, colour, width);
+      whole = 1;
+    } else {
+      WindowFillRows(g_banks.write_segment, offset, g_banks.pitch, colour, width, whole);
+    }
+    address += whole * g_banks.pitch;
+    rows -= whole;
+  }
+}
+
+}  // namespace
+
+void ScreenFillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows) {
+  if (colour != g_clean_colour) MarkRows(address, width, rows);
+  FillRows(address, colour, width, rows);
+}
+
 uint8_t ScreenPeek(uint32_t address) {
   return WindowPeek(g_banks.read_segment, ReadOffset(address));
 }
 
 void ScreenPoke(uint32_t address, uint8_t value) {
+  MarkRows(address, 1, 1);
   WindowPoke(g_banks.write_segment, WriteOffset(address), value);
 }
 
@@ -244,6 +374,7 @@ int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
   if (room < width) return 0;
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
+  MarkRows(address, width, rows);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
                       row_first, row_first + (int)rows, patterns);
   return (int)rows;

@@ -218,6 +218,31 @@ void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
       : "memory", "cc");
 }
 
+void WindowFillRows(uint16_t segment, uint32_t offset, uint32_t pitch, uint8_t colour,
+                    uint32_t width, uint32_t rows) {
+  uint32_t di = offset;
+  uint32_t dwords = width >> 2;
+  uint32_t bytes = width & 3;
+  uint32_t step = pitch - width;
+  uint32_t pattern = colour * 0x01010101u;
+  __asm__ volatile(
+      "pushl %%es\n\t"
+      "mov %w[segment], %%es\n\t"
+      "1:\n\t"
+      "mov %[dwords], %%ecx\n\t"
+      "rep stosl %%eax, %%es:(%%edi)\n\t"
+      "mov %[bytes], %%ecx\n\t"
+      "rep stosb %%al, %%es:(%%edi)\n\t"
+      "add %[step], %%edi\n\t"
+      "dec %[rows]\n\t"
+      "jnz 1b\n\t"
+      "popl %%es"
+      : "+D"(di), [rows] "+r"(rows)
+      : [segment] "r"(segment), [dwords] "m"(dwords), [bytes] "m"(bytes),
+        [step] "m"(step), "a"(pattern)
+      : "ecx", "memory", "cc");
+}
+
 // Cell by cell, so that a cell's glyph is found once for all its rows,
 // through FS as the window reads go; a row costs two table reads and two
 // stores. A whole cell's 14 rows are unrolled, each glyph byte read at its

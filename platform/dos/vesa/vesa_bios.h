@@ -60,6 +60,11 @@ void WindowReadRows(uint16_t segment, uint32_t offset, uint32_t pitch,
 void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
                       uint8_t colour, uint32_t rows);
 
+// colour into rows rows of width bytes (both at least 1) pitch apart from
+// offset: the rows a fill stores again. All of them lie inside the window.
+void WindowFillRows(uint16_t segment, uint32_t offset, uint32_t pitch, uint8_t colour,
+                    uint32_t width, uint32_t rows);
+
 // Rows row_first..row_end-1 of the 8x14 cells of text[0..cells) in the
 // colours of patterns (platform/common/text_rows.h), straight into window
 // memory: glyph row k of cell i at offset + (k - row_first) * pitch + 8 * i.

@@ -90,11 +90,7 @@ void DrawColumn(int16_t mode, uint8_t colour, long x, long y1, long y2) {
 
 void FillDisplay(uint8_t colour) {
   if (!ScreenActive()) return;
-  // One run from the first pixel to the last, the gaps between rows of a
-  // wider pitch included: one string store per window instead of one per
-  // row.
-  uint32_t last = ScreenAddress(kScreenWidth - 1, kScreenHeight - 1);
-  ScreenFill(ScreenAddress(0, 0), colour, last + 1);
+  ScreenFillScreen(colour);
 }
 
 void DrawPoint(int16_t mode, uint8_t colour, int16_t x, int16_t y) {
@@ -120,6 +116,17 @@ int GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* block) {
 }
 
 void PutBlock(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
+  // A block of one row (height word 0) set on the screen in full, as the
+  // composition and its erasing draw them row by row: its header read here
+  // and its row moved in one call, without the general path's row clipping.
+  if (mode == kModeSet && block[2] == 0 && block[3] == 0 && block[1] < 0x80 && x >= 0 &&
+      y >= 0 && y < kScreenHeight) {
+    uint32_t count = ((uint32_t)block[0] | ((uint32_t)block[1] << 8)) + 1;
+    if ((uint32_t)x + count <= kScreenWidth) {
+      ScreenPutRow(x, y, block + kBlockHeaderBytes, count);
+      return;
+    }
+  }
   long width = BlockWidth(block);
   long height = BlockHeight(block);
   if (width <= 0) return;
@@ -169,6 +176,24 @@ void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
 
 void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
               const char* text, int16_t x, int16_t y) {
+  // Set with every cell and glyph row on the screen, as every line of the
+  // question screen is: straight to the glyph rows (or, for glyphs in the
+  // colour of their ground, one fill of rows), without the clipping below.
+  if (mode == kModeSet && x >= 0 && y >= 0 && y <= kScreenHeight - kGlyphHeight &&
+      ScreenActive()) {
+    long cells = TextCellCount(text);
+    if (cells == 0) return;
+    if (CellsWhollyOnScreen(x, cells)) {
+      if (foreground == background) {
+        ScreenFillRows(ScreenAddress(x, y), background, (uint32_t)(cells * kGlyphWidth),
+                       kGlyphHeight);
+      } else {
+        DrawTextCells(text, cells, x, y, 0, kGlyphHeight,
+                      CachedGlyphPatterns(&g_glyph_patterns, foreground, background));
+      }
+      return;
+    }
+  }
   long first, end;
   if (mode == kModeNone || !ScreenActive() || !VisibleTextCells(text, x, &first, &end)) {
     return;

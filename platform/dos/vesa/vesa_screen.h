@@ -23,6 +23,10 @@ uint32_t ScreenModeSets(void);
 uint32_t ScreenAddress(long x, long y);
 
 void ScreenFill(uint32_t address, uint8_t colour, uint32_t count);
+// The whole screen in colour: only the rows drawn since the last such fill
+// when that was in the same colour (or since the mode set cleared it, for
+// colour 0).
+void ScreenFillScreen(uint8_t colour);
 void ScreenWrite(uint32_t address, const uint8_t* source, uint32_t count);
 void ScreenRead(uint32_t address, uint8_t* destination, uint32_t count);
 // rows rows of width bytes from address down, one pitch apart, from (into)
@@ -33,6 +37,13 @@ void ScreenWriteRows(uint32_t address, const uint8_t* source, uint32_t width,
                      uint32_t stride, uint32_t rows);
 void ScreenReadRows(uint32_t address, uint8_t* destination, uint32_t width,
                     uint32_t stride, uint32_t rows);
+// count bytes of source to (x, y) on, in one row that the caller has
+// clipped to the screen; nothing while no mode is set. The path of the
+// composition's one-row blocks: one call between PutBlock and the move.
+void ScreenPutRow(long x, long y, const uint8_t* source, uint32_t count);
+// colour into rows rows of width bytes from address down, all on the
+// screen; width and rows at least 1.
+void ScreenFillRows(uint32_t address, uint8_t colour, uint32_t width, uint32_t rows);
 // colour into rows pixels one pitch apart from address down.
 void ScreenFillColumn(uint32_t address, uint8_t colour, uint32_t rows);
 uint8_t ScreenPeek(uint32_t address);

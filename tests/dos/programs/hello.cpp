@@ -26,6 +26,16 @@ int main(int argc, char** argv) {
   char line[64];
   int length = sprintf(line, "[%d|%s]", 42, "ok");
   printf("sprintf %s %d\n", line, length);
+  // The string scans: an empty text, one past 255 bytes, a byte found at
+  // the last place it may be, one not found, and no bytes at all.
+  static char scanned[301];
+  memset(scanned, 'a', 300);
+  const char* found = static_cast<const char*>(memchr(scanned, 'a' + 1, 300));
+  scanned[299] = 'b';
+  const char* last = static_cast<const char*>(memchr(scanned, 'b', 300));
+  printf("strings %u %u %d %d %d\n", static_cast<unsigned>(strlen("")),
+         static_cast<unsigned>(strlen(scanned)), found == nullptr,
+         static_cast<int>(last - scanned), memchr(scanned, 'b', 0) == nullptr);
 
   printf("program %s\n", argv[0]);
   printf("args %d", argc - 1);

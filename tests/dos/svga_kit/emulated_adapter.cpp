@@ -320,6 +320,11 @@ void WindowFillColumn(uint16_t segment, uint32_t offset, uint32_t pitch,
   for (uint32_t row = 0; row < rows; ++row) WindowPoke(segment, offset + row * pitch, colour);
 }
 
+void WindowFillRows(uint16_t segment, uint32_t offset, uint32_t pitch, uint8_t colour,
+                    uint32_t width, uint32_t rows) {
+  for (uint32_t row = 0; row < rows; ++row) WindowFill(segment, offset + row * pitch, colour, width);
+}
+
 uint8_t WindowPeek(uint16_t segment, uint32_t offset) {
   size_t address;
   return Reach(segment, offset, 1, false, &address) ? g_adapter.memory[address] : 0;

@@ -147,6 +147,42 @@ void PaletteRangesAndLevels() {
   FillDisplay(17);
 }
 
+// Refills in the colour of the last fill, after drawing by every route to
+// video memory (the last refill's rows apart from the rest), each in rows of its own, some across the bank border at
+// row 102 and some in the fill colour itself (which leaves its rows as
+// they were): every pixel drawn is filled again, nothing else changes.
+void RefillsAfterEveryKindOfDrawing() {
+  FillDisplay(0);  // the mode set's own colour
+  DrawPoint(1, 0x31, 5, 1);
+  FillDisplay(5);
+  DrawBox(1, 7, 0, 0, 639, 479);
+  FillDisplay(5);
+  DrawPoint(2, 0x40, 7, 3);
+  DrawBox(1, 9, 100, 20, 140, 60);
+  DrawBox(1, 5, 200, 64, 240, 70);
+  DrawBox(2, 5, 300, 72, 340, 80);
+  DrawText(1, 1, 2, "Across the bank border", 10, 95);
+  DrawText(1, 1, 2, "right", 500, 97);
+  DrawPoint(1, 0x44, 638, 130);
+  DrawText(1, 5, 5, "in the fill colour", 10, 120);
+  DrawText(2, 7, 8, "XOR", 10, 140);
+  std::vector<uint8_t> row = PatternBlock(64, 1, 4);
+  PutBlock(1, 30, 160, row.data());
+  std::vector<uint8_t> right_end = PatternBlock(37, 1, 6);
+  PutBlock(1, 601, 161, right_end.data());
+  PutBlock(1, 600, 162, row.data());
+  PutBlock(2, 30, 164, row.data());
+  std::vector<uint8_t> block = PatternBlock(20, 30, 5);
+  PutBlock(1, 400, 90, block.data());
+  PutBlock(3, -5, 200, block.data());
+  PutBlock(1, 630, 300, block.data());
+  FillDisplay(5);
+  DrawText(1, 3, 4, "after a refill", 300, 400);
+  DrawPoint(1, 0x42, 639, 479);
+  FillDisplay(5);
+  DrawPoint(1, 0x41, 320, 240);
+}
+
 }  // namespace
 
 const KitScenario kKitScenarios[] = {
@@ -155,6 +191,7 @@ const KitScenario kKitScenarios[] = {
     {"BlocksClippedAndCopied", BlocksClippedAndCopied},
     {"TextCellsClippedAndCut", TextCellsClippedAndCut},
     {"PaletteRangesAndLevels", PaletteRangesAndLevels},
+    {"RefillsAfterEveryKindOfDrawing", RefillsAfterEveryKindOfDrawing},
 };
 const int kKitScenarioCount = sizeof kKitScenarios / sizeof kKitScenarios[0];
 

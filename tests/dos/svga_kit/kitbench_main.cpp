@@ -88,13 +88,24 @@ unsigned long Microseconds(uint32_t clocks) {
 // The read, the reduction and the composition are one piece: each row goes
 // from the file onto the screen before the next is read.
 enum Piece {
-  kPalette, kFill, kRead, kCapture, kErase, kQuestion,
+  kPalette, kFill, kRead, kCapture, kErase, kQuestionFilled, kQuestionKept,
   kShowRead, kClose, kAppend, kPieceCount
 };
 const char* const kPieceNames[kPieceCount] = {
     "palette, open, library check (per file)", "fill (a file's first image)",
-    "read, reduction, composition", "capture", "erase", "question screen",
+    "read, reduction, composition", "capture", "erase",
+    "question screen on a filled screen", "question screen over the last one",
     "image-being-read line", "close (per file)", "append and sync (not in PIXBENCH)"};
+
+// The kit calls of the pieces, counted through the linker's wrapping of
+// DrawText and PutBlock (KITBENCH alone links them so): how many texts
+// and characters each piece draws, how many of them blanks (glyphs in the
+// colour of their ground), and how many block rows.
+struct KitCalls {
+  uint32_t texts, characters, blank_texts, blank_characters, blocks, block_rows;
+};
+KitCalls g_calls[kPieceCount];
+KitCalls g_calls_now;
 uint32_t g_spent[kPieceCount];
 uint32_t g_mark;
 
@@ -104,9 +115,19 @@ void Charge(Piece piece) {
   uint32_t now = Clock();
   g_spent[piece] += now - g_mark;
   g_mark = now;
+  KitCalls* calls = &g_calls[piece];
+  calls->texts += g_calls_now.texts;
+  calls->characters += g_calls_now.characters;
+  calls->blank_texts += g_calls_now.blank_texts;
+  calls->blank_characters += g_calls_now.blank_characters;
+  calls->blocks += g_calls_now.blocks;
+  calls->block_rows += g_calls_now.block_rows;
+  memset(&g_calls_now, 0, sizeof g_calls_now);
 }
 
 IconImage g_image;
+ICONDIR g_dir;
+uint8_t* g_record;
 long g_images;
 
 int TurnOfFile(const char* path, uint8_t* record) {
@@ -116,6 +137,7 @@ int TurnOfFile(const char* path, uint8_t* record) {
   FILE* file = nullptr;
   ICONDIR dir;
   if (ReadIconDirectory(path, &file, &dir) != kIconRead) return 0;
+  g_dir = dir;
   if (!CheckIconLibrary()) return 0;
   Charge(kPalette);
   for (int16_t i = 0; i < dir.idCount; ++i) {
@@ -130,8 +152,9 @@ int TurnOfFile(const char* path, uint8_t* record) {
     Charge(kCapture);
     EraseComposition(&g_image);
     Charge(kErase);
+    bool kept = QuestionScreenShown();
     AskToAddIcon(record, &dir, &g_image);
-    Charge(kQuestion);
+    Charge(kept ? kQuestionKept : kQuestionFilled);
     if (!AppendIconRecord(record)) return 0;
     Charge(kAppend);
     ShowImageBeingRead((int16_t)(i + 1), dir.idCount);
@@ -173,7 +196,13 @@ struct Floor {
 // machines give.
 uint16_t WriteSegment(void) { return 0xA000; }
 
-void KitFill(void) { FillDisplay(kBackground); }
+// In two colours by turns: every fill then stores the whole screen, as a
+// file's first image's does after a mode set; a fill in the colour of the
+// last stores only the rows drawn since.
+void KitFill(void) {
+  static int turn;
+  FillDisplay((turn++ & 1) ? kBackground : 0);
+}
 void BareFill(void) {
   for (int i = 0; i < 4; ++i) WindowFill(WriteSegment(), 0, kBackground, 65536);
   WindowFill(WriteSegment(), 0, kBackground, 307200 - 4 * 65536);
@@ -222,11 +251,24 @@ void SeekAndRead(void) {
   fseek(g_file, 0, SEEK_SET);
   fread(g_file_bytes, 40, 1, g_file);
 }
+// A colour table of 256 entries read as the reader reads it, entry by
+// entry from the stream's buffer.
+void ColourTableReads(void) {
+  for (int i = 0; i < 256; ++i) {
+    if (i % 128 == 0) fseek(g_file, 0, SEEK_SET);
+    fread(g_file_bytes, 4, 1, g_file);
+  }
+}
 void BareRead(void) {
   int handle = StreamOfFile(g_file)->handle;
   DosSeek(handle, 0, kDosFromStart);
   DosRead(handle, g_file_bytes, 512);
 }
+char g_line[96];
+void FormatLine(void) { sprintf(g_line, "Pixels per meter horizontally: %ld", 2834L); }
+// The last file's last image asked again over its own screen: only the
+// cells the composition's area covers differ.
+void QuestionAgain(void) { AskToAddIcon(g_record, &g_dir, &g_image); }
 void OpenClose(void) {
   FILE* file = fopen(g_path, "rb");
   if (file != nullptr) fclose(file);
@@ -249,10 +291,38 @@ const Floor kFloors[] = {
     {"ftell, fseek to the end, ftell, fseek back", SeekAndTell},
     {"fseek and fread of 40 bytes", SeekAndRead},
     {"  bare: DOS seek and read of 512 bytes", BareRead},
+    {"256 freads of 4 bytes", ColourTableReads},
     {"fopen and fclose", OpenClose},
+    {"sprintf of one line", FormatLine},
+    {"question screen over itself", QuestionAgain},
 };
 
 }  // namespace
+
+// The wrapped kit calls: counted, then passed on.
+extern "C" {
+void __real__Z8DrawTextshhPKcss(int16_t mode, uint8_t foreground, uint8_t background,
+                                const char* text, int16_t x, int16_t y);
+void __real__Z8PutBlocksssPKh(int16_t mode, int16_t x, int16_t y, const uint8_t* block);
+
+void __wrap__Z8DrawTextshhPKcss(int16_t mode, uint8_t foreground, uint8_t background,
+                                const char* text, int16_t x, int16_t y) {
+  uint32_t length = (uint32_t)strlen(text);
+  g_calls_now.texts++;
+  g_calls_now.characters += length;
+  if (foreground == background) {
+    g_calls_now.blank_texts++;
+    g_calls_now.blank_characters += length;
+  }
+  __real__Z8DrawTextshhPKcss(mode, foreground, background, text, x, y);
+}
+
+void __wrap__Z8PutBlocksssPKh(int16_t mode, int16_t x, int16_t y, const uint8_t* block) {
+  g_calls_now.blocks++;
+  g_calls_now.block_rows += (uint32_t)BlockHeight(block);
+  __real__Z8PutBlocksssPKh(mode, x, y, block);
+}
+}
 
 int main(int argc, char** argv) {
   uint32_t budget = 182;
@@ -283,6 +353,7 @@ int main(int argc, char** argv) {
   MakeGlyphPatterns(0, kBackground, g_patterns);
   memset(g_block, 7, sizeof g_block);
   g_path = argv[first];
+  g_record = record;
   g_file = fopen(g_path, "rb");
   if (g_file == nullptr) failed = first;
   for (size_t f = 0; !failed && f < sizeof kFloors / sizeof kFloors[0]; ++f) {
@@ -303,6 +374,20 @@ int main(int argc, char** argv) {
     printf("  %s: %lu\n", kPieceNames[p], Microseconds(g_spent[p] / (uint32_t)g_images));
   }
   printf("  all: %lu\n", Microseconds(total / (uint32_t)g_images));
+  printf("Kit calls per image (hundredths):\n");
+  for (int p = 0; p < kPieceCount; ++p) {
+    const KitCalls* calls = &g_calls[p];
+    if (calls->texts == 0 && calls->blocks == 0) continue;
+    uint32_t n = (uint32_t)g_images;
+    printf("  %s: texts %lu, characters %lu, blank texts %lu, blank characters %lu, "
+           "blocks %lu, block rows %lu\n",
+           kPieceNames[p], (unsigned long)(calls->texts * 100 / n),
+           (unsigned long)(calls->characters * 100 / n),
+           (unsigned long)(calls->blank_texts * 100 / n),
+           (unsigned long)(calls->blank_characters * 100 / n),
+           (unsigned long)(calls->blocks * 100 / n),
+           (unsigned long)(calls->block_rows * 100 / n));
+  }
   printf("Microseconds per call:\n");
   for (size_t f = 0; f < sizeof kFloors / sizeof kFloors[0]; ++f) {
     printf("  %s: %lu\n", kFloors[f].name, Microseconds(floor_clocks[f]));
