@@ -342,11 +342,12 @@ inline uint8_t Paeth(int left, int up, int up_left) {
 // bytes before to (the left pixel of 4-byte pixels), as every word is read
 // after the one before it is written.
 // The words go through a type that may alias the bytes and lie anywhere,
-// as a memcpy of four bytes is a call in the DOS build.
+// as a memcpy of four bytes is a call in the DOS build. A target with a
+// faster loop (AddRowWords) takes the whole words first.
 typedef uint32_t __attribute__((may_alias, aligned(1))) RowWord;
 
 void AddWords(uint8_t* to, const uint8_t* from, uint32_t count) {
-  uint32_t i = 0;
+  uint32_t i = AddRowWords(to, from, count) ? count & ~uint32_t{3} : 0;
   for (; i + 4 <= count; i += 4) {
     uint32_t x = *reinterpret_cast<const RowWord*>(to + i);
     uint32_t y = *reinterpret_cast<const RowWord*>(from + i);
