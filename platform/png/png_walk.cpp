@@ -342,11 +342,12 @@ inline uint8_t Paeth(int left, int up, int up_left) {
 // bytes before to (the left pixel of 4-byte pixels), as every word is read
 // after the one before it is written.
 // The words go through a type that may alias the bytes and lie anywhere,
-// as a memcpy of four bytes is a call in the DOS build.
+// as a memcpy of four bytes is a call in the DOS build. A target with a
+// faster loop (AddRowWords) takes the whole words first.
 typedef uint32_t __attribute__((may_alias, aligned(1))) RowWord;
 
 void AddWords(uint8_t* to, const uint8_t* from, uint32_t count) {
-  uint32_t i = 0;
+  uint32_t i = AddRowWords(to, from, count) ? count & ~uint32_t{3} : 0;
   for (; i + 4 <= count; i += 4) {
     uint32_t x = *reinterpret_cast<const RowWord*>(to + i);
     uint32_t y = *reinterpret_cast<const RowWord*>(from + i);
@@ -454,6 +455,83 @@ void ConvertPixel(const PngFormat* format, const uint8_t* row, int32_t x, uint8_
   memcpy(out, high, 4);
 }
 
+// The pixels of a row into RGBA, pixel i at out + i * step: a loop for
+// each of the common kinds, where a call per pixel was most of a palette
+// or RGB image's time. The rest goes a pixel at a time.
+void ConvertRow(const PngFormat* format, const uint8_t* row, int32_t width, uint8_t* out,
+                int32_t step) {
+  const int depth = format->depth;
+  switch (format->colour_type) {
+    case kColourPalette: {
+      const uint8_t* palette = format->palette;
+      if (depth == 8) {
+        for (int32_t i = 0; i < width; ++i, out += step)
+          *reinterpret_cast<RowWord*>(out) = *reinterpret_cast<const RowWord*>(palette + row[i] * 4);
+        return;
+      }
+      // The samples of a byte from its high bits down.
+      const uint32_t mask = (1u << depth) - 1;
+      uint32_t byte = 0;
+      int left = 0;
+      for (int32_t i = 0; i < width; ++i, out += step) {
+        if (left == 0) {
+          byte = *row++;
+          left = 8;
+        }
+        left -= depth;
+        *reinterpret_cast<RowWord*>(out) =
+            *reinterpret_cast<const RowWord*>(palette + ((byte >> left) & mask) * 4);
+      }
+      return;
+    }
+    case kColourGrey: {
+      if (depth == 16) break;
+      // No stored sample matches a tRNS value beyond the depth's.
+      const uint32_t transparent = format->has_trns ? format->trns[0] : 0xFFFFFFFFu;
+      const uint32_t mask = (1u << depth) - 1;
+      const uint32_t scale = 255u / mask;
+      uint32_t byte = 0;
+      int left = 0;
+      for (int32_t i = 0; i < width; ++i, out += step) {
+        uint32_t value;
+        if (depth == 8) {
+          value = row[i];
+        } else {
+          if (left == 0) {
+            byte = *row++;
+            left = 8;
+          }
+          left -= depth;
+          value = (byte >> left) & mask;
+        }
+        uint8_t grey = static_cast<uint8_t>(value * scale);
+        out[0] = grey;
+        out[1] = grey;
+        out[2] = grey;
+        out[3] = value == transparent ? 0 : 255;
+      }
+      return;
+    }
+    case kColourRgb: {
+      if (depth == 16) break;
+      const int keyed = format->has_trns;
+      for (int32_t i = 0; i < width; ++i, row += 3, out += step) {
+        out[0] = row[0];
+        out[1] = row[1];
+        out[2] = row[2];
+        out[3] = keyed && row[0] == format->trns[0] && row[1] == format->trns[1] &&
+                         row[2] == format->trns[2]
+                     ? 0
+                     : 255;
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  for (int32_t i = 0; i < width; ++i, out += step) ConvertPixel(format, row, i, out);
+}
+
 }  // namespace
 
 int ReadChunksBeforeImage(PngReader* reader, PngFormat* format) {
@@ -514,7 +592,7 @@ int TakeRow(const PngFormat* format, const PngPass& pass, int32_t j, int32_t wid
   if (target->sink != nullptr) {
     const uint8_t* pixels = row + 1;  // already what the sink wants
     if (!as_is) {
-      for (int32_t i = 0; i < width; ++i) ConvertPixel(format, row + 1, i, target->pixels + i * 4);
+      ConvertRow(format, row + 1, width, target->pixels, 4);
       pixels = target->pixels;
     }
     target->sink->row(target->sink->context, y, pass.x0, pass.dx, width, pixels);
@@ -525,7 +603,7 @@ int TakeRow(const PngFormat* format, const PngPass& pass, int32_t j, int32_t wid
     memcpy(out, row + 1, row_bytes);  // already what the caller wants
     return kPngOk;
   }
-  for (int32_t i = 0; i < width; ++i) ConvertPixel(format, row + 1, i, out + i * pass.dx * 4);
+  ConvertRow(format, row + 1, width, out, pass.dx * 4);
   return kPngOk;
 }
 

@@ -34,4 +34,11 @@ bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint
 // faster way than byte by byte: true when it did.
 bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count);
 
+// Adds from[i] to to[i], each byte on its own, for the count / 4 whole
+// words of count bytes where the target has a faster way than the walk's:
+// true when it did, the last count % 4 bytes left to the caller. from may
+// lie four bytes before to (the left pixel of 4-byte pixels): every byte
+// is read after the one four before it is written.
+bool AddRowWords(uint8_t* to, const uint8_t* from, uint32_t count);
+
 #endif

@@ -139,3 +139,6 @@ bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint
   return libdeflate_zlib_decompress_ex(g_decompressor, in, in_bytes, out, out_bytes, &taken,
                                        nullptr) == LIBDEFLATE_SUCCESS;
 }
+
+// The walk's masked word adds are as fast here as any.
+bool AddRowWords(uint8_t*, const uint8_t*, uint32_t) { return false; }

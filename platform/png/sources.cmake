@@ -23,6 +23,8 @@ set(PNG_EXPORT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_export_write.cpp)
 # What the inflate decoder takes from its target (png_whole_inflate.h):
 # under DOS no whole-buffer inflate; on Linux libdeflate's.
 set(PNG_WHOLE_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_none.cpp)
+# Their CRC-32 on the host, four bits at a time (DOS has its own).
+set(PNG_CRC32_NIBBLES_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_crc32_nibbles.cpp)
 # The walk's own Paeth loop for RGBA rows where the target has no faster
 # one (the host's build of the DOS libraries; DOS has its own).
 set(PNG_UNPAETH_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_unpaeth_none.cpp)
