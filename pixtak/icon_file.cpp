@@ -122,19 +122,33 @@ IconReadResult CheckImageSupported(int32_t width, int32_t height,
 }
 
 // Reads stored entries of the colour table; the rest of its colour count
-// is black, as indices past a short table are.
+// is black, as indices past a short table are. The entries come a chunk
+// a read, as each read of the stream has a fixed cost several times that
+// of decoding an entry.
+enum { kColourChunkEntries = 32 };
 static bool ReadColourTable(FILE* file, int16_t stored, IconImage* image) {
-  uint8_t bytes[kRgbQuadBytes];
-  for (int16_t k = 0; k < image->colour_count; k++) {
-    if (k < stored) {
-      if (fread(bytes, kRgbQuadBytes, 1, file) != 1) return false;
-    } else {
-      memset(bytes, 0, sizeof bytes);
+  uint8_t bytes[kColourChunkEntries * kRgbQuadBytes];
+  RGBQUAD* quad = image->colour_table;
+  for (int16_t k = 0; k < stored;) {
+    int16_t count = static_cast<int16_t>(stored - k);
+    if (count > kColourChunkEntries) count = kColourChunkEntries;
+    if (fread(bytes, kRgbQuadBytes, static_cast<size_t>(count), file) !=
+        static_cast<size_t>(count))
+      return false;
+    const uint8_t* from = bytes;
+    for (int16_t i = 0; i < count; i++, quad++, from += kRgbQuadBytes) {
+      quad->rgbBlue = from[0];
+      quad->rgbGreen = from[1];
+      quad->rgbRed = from[2];
+      quad->rgbReserved = from[3];
     }
-    image->colour_table[k].rgbBlue = bytes[0];
-    image->colour_table[k].rgbGreen = bytes[1];
-    image->colour_table[k].rgbRed = bytes[2];
-    image->colour_table[k].rgbReserved = bytes[3];
+    k = static_cast<int16_t>(k + count);
+  }
+  for (int16_t k = stored; k < image->colour_count; k++, quad++) {
+    quad->rgbBlue = 0;
+    quad->rgbGreen = 0;
+    quad->rgbRed = 0;
+    quad->rgbReserved = 0;
   }
   return true;
 }

@@ -17,9 +17,14 @@ enum { kLineRoom = 96, kInk = 0 };
 // covered. Every line is formatted within kLineRoom; one that were not is
 // never taken for unchanged.
 enum { kLineCount = 21, kCellWidth = 8 };
+// A line formatted from numbers also keeps its format and numbers: while
+// they stay, its text does, and the line needs neither formatting nor a
+// compare.
 struct ShownLine {
   int16_t length;
   uint8_t foreground, background;
+  const char* format;
+  long first, second;
   char text[kLineRoom];
 };
 static ShownLine g_shown[kLineCount];
@@ -98,7 +103,8 @@ static void KeepLine(ShownLine* shown, uint8_t foreground, uint8_t background,
   shown->length = length;
   shown->foreground = foreground;
   shown->background = background;
-  if (length < kLineRoom) memcpy(shown->text, text, static_cast<size_t>(length));
+  shown->format = 0;
+  if (length < kLineRoom) memcpy(shown->text, text, static_cast<size_t>(length) + 1);
 }
 
 // Draws text over the line shown, whose screen is kept or not.
@@ -129,76 +135,75 @@ static void ShowLine(uint8_t foreground, uint8_t background, const char* text, i
   DrawOver(shown, g_screen_shown, foreground, background, text, x, y);
 }
 
-static void DrawLine(const char* text, int16_t x, int16_t y) {
-  ShowLine(kInk, kBackground, text, x, y);
+// Shows the line that format makes of the numbers (conversions of longs,
+// or none). The same format and numbers at the same place in the last
+// screen kept give the same text: then only the cells the composition's
+// area took are drawn again.
+static void ShowNumbers(uint8_t foreground, uint8_t background, const char* format,
+                        long first, long second, int16_t x, int16_t y) {
+  ShownLine* shown = g_shown_count < kLineCount ? &g_shown[g_shown_count] : 0;
+  if (g_screen_shown && shown != 0 && shown->format == format && shown->first == first &&
+      shown->second == second && DrawnAlike(shown, foreground, background, shown->length)) {
+    g_shown_count++;
+    if (g_copy_line != 0) g_copy_line(shown->text);
+    int16_t covered = CoveredCells(x, y);
+    if (covered > shown->length) covered = shown->length;
+    if (covered > 0)
+      DrawChangedCells(shown, foreground, background, shown->text, covered, x, y);
+    return;
+  }
+  char line[kLineRoom];
+  sprintf(line, format, first, second);
+  ShowLine(foreground, background, line, x, y);
+  if (shown == 0) return;
+  shown->format = format;
+  shown->first = first;
+  shown->second = second;
+}
+
+static void DrawNumbers(const char* format, long first, long second, int16_t x, int16_t y) {
+  ShowNumbers(kInk, kBackground, format, first, second, x, y);
 }
 
 static void DrawEntryLines(const ICONDIR* dir, const ICONDIRENTRY* entry) {
-  char line[kLineRoom];
-  sprintf(line, "Type: %d   (Must be 1)", static_cast<int>(dir->idType));
-  DrawLine(line, 10, 10);
-  sprintf(line, "Count: %d", static_cast<int>(dir->idCount));
-  DrawLine(line, 10, 25);
-  sprintf(line, "Original Width: %d   Original Height: %d",
-          static_cast<int>(entry->bWidth), static_cast<int>(entry->bHeight));
-  DrawLine(line, 10, 40);
-  sprintf(line, "Colors: %d", static_cast<int>(entry->bColorCount));
-  DrawLine(line, 10, 55);
-  sprintf(line, "Color planes: %d", static_cast<int>(entry->wPlanes));
-  DrawLine(line, 10, 70);
-  sprintf(line, "Bits: %d", static_cast<int>(entry->wBitCount));
-  DrawLine(line, 10, 85);
-  sprintf(line, "Bytes in resource: %ld", static_cast<long>(entry->dwBytesInRes));
-  DrawLine(line, 10, 100);
-  sprintf(line, "Image offset: %ld", static_cast<long>(entry->dwImageOffset));
-  DrawLine(line, 10, 115);
+  DrawNumbers("Type: %ld   (Must be 1)", dir->idType, 0, 10, 10);
+  DrawNumbers("Count: %ld", dir->idCount, 0, 10, 25);
+  DrawNumbers("Original Width: %ld   Original Height: %ld", entry->bWidth, entry->bHeight, 10,
+              40);
+  DrawNumbers("Colors: %ld", entry->bColorCount, 0, 10, 55);
+  DrawNumbers("Color planes: %ld", entry->wPlanes, 0, 10, 70);
+  DrawNumbers("Bits: %ld", entry->wBitCount, 0, 10, 85);
+  DrawNumbers("Bytes in resource: %ld", entry->dwBytesInRes, 0, 10, 100);
+  DrawNumbers("Image offset: %ld", entry->dwImageOffset, 0, 10, 115);
 }
 
 static void DrawInfoLines(const BITMAPINFOHEADER* info, int png) {
-  char line[kLineRoom];
   // A PNG entry's header is its IHDR chunk, whose fields the lines show.
-  sprintf(line, png ? "Size of PNG header (IHDR): %ld" : "Size of bitmapinfoheader: %ld",
-          static_cast<long>(info->biSize));
-  DrawLine(line, 10, 130);
-  sprintf(line, "Width: %ld   Height: %ld", static_cast<long>(info->biWidth),
-          static_cast<long>(info->biHeight));
-  DrawLine(line, 10, 145);
-  sprintf(line, "Color Planes: %d   (Must be 1)", static_cast<int>(info->biPlanes));
-  DrawLine(line, 10, 160);
-  sprintf(line, "Bits per pixel: %d", static_cast<int>(info->biBitCount));
-  DrawLine(line, 10, 175);
+  DrawNumbers(png ? "Size of PNG header (IHDR): %ld" : "Size of bitmapinfoheader: %ld",
+              info->biSize, 0, 10, 130);
+  DrawNumbers("Width: %ld   Height: %ld", info->biWidth, info->biHeight, 10, 145);
+  DrawNumbers("Color Planes: %ld   (Must be 1)", info->biPlanes, 0, 10, 160);
+  DrawNumbers("Bits per pixel: %ld", info->biBitCount, 0, 10, 175);
   if (png) {
-    DrawLine("PNG-compressed image.", 10, 190);
+    DrawNumbers("PNG-compressed image.", 0, 0, 10, 190);
   } else {
-    sprintf(line, "Type of compression: %ld   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)",
-            static_cast<long>(info->biCompression));
-    DrawLine(line, 10, 190);
+    DrawNumbers("Type of compression: %ld   (0=Uncompressed, 1=BI_RLE8, 2=BI_RLE4)",
+                info->biCompression, 0, 10, 190);
   }
-  sprintf(line, "Size of the image: %ld", static_cast<long>(info->biSizeImage));
-  DrawLine(line, 10, 205);
-  sprintf(line, "Pixels per meter horizontally: %ld",
-          static_cast<long>(info->biXPelsPerMeter));
-  DrawLine(line, 10, 220);
-  sprintf(line, "Pixels per meter vertically: %ld",
-          static_cast<long>(info->biYPelsPerMeter));
-  DrawLine(line, 10, 235);
-  sprintf(line, "Color indexes actually used: %ld", static_cast<long>(info->biClrUsed));
-  DrawLine(line, 10, 250);
-  sprintf(line, "Color indexes considered important: %ld",
-          static_cast<long>(info->biClrImportant));
-  DrawLine(line, 10, 265);
+  DrawNumbers("Size of the image: %ld", info->biSizeImage, 0, 10, 205);
+  DrawNumbers("Pixels per meter horizontally: %ld", info->biXPelsPerMeter, 0, 10, 220);
+  DrawNumbers("Pixels per meter vertically: %ld", info->biYPelsPerMeter, 0, 10, 235);
+  DrawNumbers("Color indexes actually used: %ld", info->biClrUsed, 0, 10, 250);
+  DrawNumbers("Color indexes considered important: %ld", info->biClrImportant, 0, 10, 265);
 }
 
 static void DrawReadLines(const IconImage* image) {
-  char line[kLineRoom];
-  sprintf(line, "Bytes read: %ld / %ld", static_cast<long>(image->read_position),
-          static_cast<long>(image->file_size));
-  DrawLine(line, 400, 10);
+  DrawNumbers("Bytes read: %ld / %ld", image->read_position, image->file_size, 400, 10);
   // The colours swap while more of the file follows, so it catches the eye.
   if (image->read_position == image->file_size) {
-    ShowLine(kInk, kBackground, "End-Of-File reached.", 400, 25);
+    ShowNumbers(kInk, kBackground, "End-Of-File reached.", 0, 0, 400, 25);
   } else {
-    ShowLine(kBackground, kInk, "End-Of-File not yet reached.", 400, 25);
+    ShowNumbers(kBackground, kInk, "End-Of-File not yet reached.", 0, 0, 400, 25);
   }
 }
 
@@ -273,7 +278,7 @@ bool AskToAddIcon(const uint8_t* record, const ICONDIR* dir, const IconImage* im
   DrawEntryLines(dir, &image->entry);
   DrawInfoLines(&image->info, image->png);
   DrawReadLines(image);
-  DrawLine("Add this icon to the library? (Y/N)", kQuestionX, kQuestionY);
+  DrawNumbers("Add this icon to the library? (Y/N)", 0, 0, kQuestionX, kQuestionY);
   // Every screen draws the same kLineCount lines, so no line of the last
   // one can be left over.
   g_screen_shown = g_shown_count == kLineCount;
