@@ -4,6 +4,7 @@
 // through which the screen is drawn, moved through the detected adapter's
 // bank interface (screen_banks.h).
 #include "platform/common/drawing_rules.h"
+#include "platform/common/font_8x14.h"
 #include "platform/dos/vesa/port_io.h"
 #include "platform/dos/vesa/screen_banks.h"
 #include "platform/dos/vesa/vesa_bios.h"
@@ -366,14 +367,39 @@ void ScreenPoke(uint32_t address, uint8_t value) {
   WindowPoke(g_banks.write_segment, WriteOffset(address), value);
 }
 
+namespace {
+
+// True when rows rows from address down hold colour from address to
+// their right ends: none was drawn there since the last fill in it.
+bool RowsCleanFrom(uint32_t address, uint8_t colour, uint32_t rows) {
+  if (colour != g_clean_colour) return false;
+  uint32_t row = address / g_banks.pitch;
+  if (row + rows > kScreenHeight) return false;
+  uint32_t column = address - row * g_banks.pitch;
+  for (const uint8_t* extent = g_row_drawn + row; rows > 0; --rows, ++extent) {
+    if ((uint32_t)*extent * 4u > column) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const uint32_t patterns[16]) {
+                    int row_first, int row_end, uint8_t background,
+                    const uint32_t patterns[16]) {
   uint32_t offset = WriteOffset(address);
   uint32_t room = g_banks.window_bytes - offset;
   uint32_t width = 8 * cells;
   if (room < width) return 0;
   uint32_t rows = (room - width) / g_banks.pitch + 1;
   if (rows > (uint32_t)(row_end - row_first)) rows = (uint32_t)(row_end - row_first);
+  if (row_first == 0 && rows == (uint32_t)kGlyphHeight &&
+      RowsCleanFrom(address, background, kGlyphHeight)) {
+    MarkRows(address, width, rows);
+    WindowDrawGlyphsOverBackground(g_banks.write_segment, offset, g_banks.pitch, text,
+                                   cells, patterns);
+    return (int)rows;
+  }
   MarkRows(address, width, rows);
   WindowDrawGlyphRows(g_banks.write_segment, offset, g_banks.pitch, text, cells,
                       row_first, row_first + (int)rows, patterns);

@@ -302,3 +302,49 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
         [pitch] "m"(pitch), "S"(patterns)
       : "eax", "ebx", "ecx", "edx", "edi", "cc");
 }
+
+// As the unrolled cell above; a pair of rows is skipped when its two
+// glyph bytes, read as one word, are 0.
+void WindowDrawGlyphsOverBackground(uint16_t segment, uint32_t offset, uint32_t pitch,
+                                    const char* text, uint32_t cells,
+                                    const uint32_t patterns[16]) {
+  if (cells == 0) return;
+  const uint8_t* glyphs = &kFont8x14[0][0];
+  __asm__ volatile(
+      "mov %w[segment], %%fs\n\t"
+      "1:\n\t"
+      "mov %[text], %%eax\n\t"
+      "movzbl (%%eax), %%eax\n\t"
+      "imul $14, %%eax, %%eax\n\t"
+      "add %[glyphs], %%eax\n\t"
+      "mov %[offset], %%edi\n\t"
+      "mov %[pitch], %%ecx\n\t"
+      ".irp k,0,1,2,3,4,5,6,7,8,9,10,11,12,13\n\t"
+      ".if \\k == 0 || \\k == 12\n\t"
+      "cmpw $0, \\k(%%eax)\n\t"
+      "jne 4f\n\t"
+      "lea (%%edi,%%ecx,2), %%edi\n\t"
+      "jmp 5f\n\t"
+      "4:\n\t"
+      ".endif\n\t"
+      "movzbl \\k(%%eax), %%ebx\n\t"
+      "mov %%ebx, %%edx\n\t"
+      "shr $4, %%ebx\n\t"
+      "and $15, %%edx\n\t"
+      "mov (%%esi,%%ebx,4), %%ebx\n\t"
+      "mov (%%esi,%%edx,4), %%edx\n\t"
+      "mov %%ebx, %%fs:(%%edi)\n\t"
+      "mov %%edx, %%fs:4(%%edi)\n\t"
+      "add %%ecx, %%edi\n\t"
+      ".if \\k == 1 || \\k == 13\n\t"
+      "5:\n\t"
+      ".endif\n\t"
+      ".endr\n\t"
+      "incl %[text]\n\t"
+      "addl $8, %[offset]\n\t"
+      "decl %[cells]\n\t"
+      "jnz 1b"
+      : [text] "+m"(text), [offset] "+m"(offset), [cells] "+m"(cells)
+      : [segment] "m"(segment), [glyphs] "m"(glyphs), [pitch] "m"(pitch), "S"(patterns)
+      : "eax", "ebx", "ecx", "edx", "edi", "cc");
+}

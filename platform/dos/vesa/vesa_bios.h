@@ -73,4 +73,12 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
                          const char* text, uint32_t cells, int row_first,
                          int row_end, const uint32_t patterns[16]);
 
+// All 14 glyph rows of the cells of text[0..cells) as WindowDrawGlyphRows
+// draws them, onto cells that hold the background of patterns already:
+// the pairs of rows 0-1 and 12-13, blank in most glyphs, are stored only
+// where the glyph has pixels there.
+void WindowDrawGlyphsOverBackground(uint16_t segment, uint32_t offset, uint32_t pitch,
+                                    const char* text, uint32_t cells,
+                                    const uint32_t patterns[16]);
+
 #endif

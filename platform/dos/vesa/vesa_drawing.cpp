@@ -158,10 +158,10 @@ namespace {
 // video memory, glyph row by glyph row, in as few window-sized pieces as
 // the rows allow; a row that crosses a window's end goes as a span.
 void DrawTextCells(const char* text, long cells, long x, long y, int row_first,
-                   int row_end, const uint32_t patterns[16]) {
+                   int row_end, uint8_t background, const uint32_t patterns[16]) {
   for (int row = row_first; row < row_end;) {
     int drawn = ScreenGlyphRows(ScreenAddress(x, y + row), text, (uint32_t)cells,
-                                row, row_end, patterns);
+                                row, row_end, background, patterns);
     if (drawn == 0) {
       ComposeTextRow(text, 0, cells, row, patterns, g_text_row);
       DrawSpanPixels(kModeSet, x, y + row, (const uint8_t*)g_text_row,
@@ -188,7 +188,7 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
         ScreenFillRows(ScreenAddress(x, y), background, (uint32_t)(cells * kGlyphWidth),
                        kGlyphHeight);
       } else {
-        DrawTextCells(text, cells, x, y, 0, kGlyphHeight,
+        DrawTextCells(text, cells, x, y, 0, kGlyphHeight, background,
                       CachedGlyphPatterns(&g_glyph_patterns, foreground, background));
       }
       return;
@@ -210,7 +210,8 @@ void DrawText(int16_t mode, uint8_t foreground, uint8_t background,
   }
   const uint32_t* patterns = CachedGlyphPatterns(&g_glyph_patterns, foreground, background);
   if (mode == kModeSet && CellsWhollyOnScreen(cells_x, end - first)) {
-    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, patterns);
+    DrawTextCells(text + first, end - first, cells_x, y, row_first, row_end, background,
+                  patterns);
     return;
   }
   for (int row = row_first; row < row_end; ++row) {

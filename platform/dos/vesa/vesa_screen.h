@@ -53,7 +53,10 @@ void ScreenPoke(uint32_t address, uint8_t value);
 // text[0..cells) from address down (WindowDrawGlyphRows), as many as lie
 // wholly in the window that holds address. Returns how many were drawn:
 // 0 when the first row itself crosses the window's end.
+// background is the colour of patterns' clear bits: where every row of
+// the cells is known to hold it, the rows blank in a glyph are not stored.
 int ScreenGlyphRows(uint32_t address, const char* text, uint32_t cells,
-                    int row_first, int row_end, const uint32_t patterns[16]);
+                    int row_first, int row_end, uint8_t background,
+                    const uint32_t patterns[16]);
 
 #endif
