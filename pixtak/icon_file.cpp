@@ -91,9 +91,9 @@ IconReadResult ReadIconDirectory(const char* path, FILE** file, ICONDIR* dir) {
   return kIconRead;
 }
 
-// Fetches entry index again and puts the stream back where it stood, so
-// that an image whose offset cannot be sought to is read from there, as
-// if the entry had been held in memory all along.
+// Fetches entry index again and leaves the stream at its image. An image
+// whose offset cannot be sought to is read from where the stream stood
+// before, as if the entry had been held in memory all along.
 static bool ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
   uint8_t bytes[kIconDirEntryBytes];
   long resume = ftell(file);
@@ -102,7 +102,8 @@ static bool ReadDirectoryEntry(FILE* file, int16_t index, ICONDIRENTRY* entry) {
       fread(bytes, kIconDirEntryBytes, 1, file) != 1)
     return false;
   DecodeIconDirEntry(bytes, entry);
-  if (resume >= 0) fseek(file, resume, SEEK_SET);
+  if (fseek(file, entry->dwImageOffset, SEEK_SET) != 0 && resume >= 0)
+    fseek(file, resume, SEEK_SET);
   return true;
 }
 
@@ -286,8 +287,6 @@ IconReadResult ReadIconImage(FILE* file, int16_t index, IconImage* image) {
   uint8_t bytes[kInfoHeaderBytes];
   AttachImageRooms(image, ImageRoomsOfRun());
   if (!ReadDirectoryEntry(file, index, &image->entry)) return kIconNoEntry;
-  // A failed seek shows in the read that follows.
-  fseek(file, image->entry.dwImageOffset, SEEK_SET);
   if (fread(bytes, kInfoHeaderBytes, 1, file) != 1) return kIconNoInfoHeader;
   // A bitmap's read notes its position and the file's length itself.
   if (!IsPngSignature(bytes)) return ReadBitmapImage(file, bytes, image);

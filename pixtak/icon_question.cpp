@@ -62,6 +62,8 @@ static bool DrawnAlike(const ShownLine* shown, uint8_t foreground, uint8_t backg
          shown->foreground == foreground && shown->background == background;
 }
 
+enum { kJoinedCells = 3 };
+
 // Each cell is drawn from its character and the colours alone, so drawing
 // just the runs of changed cells leaves the line the whole line would. A
 // cell must be drawn when the composition's area took it, when the old line
@@ -80,7 +82,15 @@ static void DrawChangedCells(const ShownLine* shown, uint8_t foreground, uint8_t
       if (i >= length) break;
     }
     int16_t start = i;
-    while (i < length && (i < covered || i >= common || old_text[i] != text[i])) i++;
+    for (;;) {
+      while (i < length && (i < covered || i >= common || old_text[i] != text[i])) i++;
+      // A few unchanged cells between two runs cost less drawn again than a
+      // text of their own.
+      int16_t next = i;
+      while (next < common && next - i < kJoinedCells && old_text[next] == text[next]) next++;
+      if (next >= length || next - i >= kJoinedCells) break;
+      i = next;
+    }
     memcpy(run, text + start, static_cast<size_t>(i - start));
     run[i - start] = '\0';
     DrawText(kModeSet, foreground, background, run, static_cast<int16_t>(x + start * kCellWidth),

@@ -352,3 +352,26 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
     }
   }
 }
+
+// As the real routine: the pairs of rows 0-1 and 12-13 that are blank in a
+// glyph are left as the screen holds them.
+void WindowDrawGlyphsOverBackground(uint16_t segment, uint32_t offset, uint32_t pitch,
+                                    const char* text, uint32_t cells,
+                                    const uint32_t patterns[16]) {
+  ++g_adapter.glyph_draws;
+  if (cells == 0) return;
+  size_t address;
+  uint32_t span = (uint32_t)(kGlyphHeight - 1) * pitch + 8 * cells;
+  if (!Reach(segment, offset, span, true, &address)) return;
+  for (uint32_t i = 0; i < cells; ++i) {
+    const uint8_t* glyph = kFont8x14[(unsigned char)text[i]];
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      int pair = row & ~1;
+      if ((pair == 0 || pair == 12) && glyph[pair] == 0 && glyph[pair + 1] == 0) continue;
+      uint8_t bits = glyph[row];
+      uint8_t* out = &g_adapter.memory[address + (size_t)row * pitch + 8 * i];
+      memcpy(out, &patterns[bits >> 4], 4);
+      memcpy(out + 4, &patterns[bits & 0x0F], 4);
+    }
+  }
+}
