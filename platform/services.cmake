@@ -27,10 +27,9 @@ set(PLATFORM_PROGRAM_SERVICES
   text_screen
   error_output
   clock)
-# Memory beyond the program's own data: one raw block that pixtak carves
-# into its image rooms, and far blocks reached only by copies.
+# Memory beyond the program's own data: far blocks, held by a handle and
+# reached only by copies, never by a pointer.
 set(PLATFORM_IMAGE_SERVICES
-  large_memory
   far_memory)
 
 # platform_service_sources(<var> <folder> <service>...) sets <var> to the

@@ -17,13 +17,12 @@ kind the kit finds there, so that a machine that quietly took another path
 fails. On machine=vgaonly PIXTAK.EXE must end at once with exit code 1 and
 no output.
 
-Most cases run as DOSBox starts, with extended memory, where PIXTAK.EXE
-takes its large rooms; some run without extended memory, once with enough
-conventional memory for the large rooms and once with little, where it has
-no large block: every bitmap still goes row by row from the file onto the
-screen, and only PNG entries are refused. With
-PIXBENCH.EXE given, MEM must show the extended memory given back after a
-complete and after a failed run.
+Most cases run as DOSBox starts, with extended memory; some run without
+it, once with all of conventional memory and once with 300 KB less: every
+bitmap and every PNG entry goes row by row from the file onto the screen
+all the same. With PIXBENCH.EXE given, MEM must show as much extended
+memory free after a complete and after a failed run as before, since
+PIXTAK takes none.
 
 Run as root, the shell's directory is then put on a tmpfs of its own that
 fills up, or is read-only (DISK_CASES): PIXTAK.EXE on svga_s3 against the
@@ -686,11 +685,11 @@ EXTENDED_FREE = re.compile(rb"(\d+) *Kb free extended memory")
 
 
 def extended_memory_given_back(bench, work):
-    """The block of extended memory goes back to the XMS driver when the
-    program ends, after a complete run and after a failed one alike: MEM
-    reports as much free before as after. PIXBENCH imports with the same
-    rooms as PIXTAK and needs no keys, so it runs headless; one BIOS tick
-    of imports is a whole round of them, which is all the check needs."""
+    """PIXTAK takes no extended memory, and no run leaves any taken: MEM
+    reports as much free before as after a complete run and a failed one.
+    PIXBENCH imports as PIXTAK does and needs no keys, so it runs headless;
+    one BIOS tick of imports is a whole round of them, which is all the
+    check needs."""
     folder = os.path.join(work, "xms")
     os.mkdir(folder)
     fixtures(folder)
@@ -883,7 +882,7 @@ def main():
     parser.add_argument("--machine", action="append",
                         help="only this DOSBox machine type (repeatable)")
     parser.add_argument("--bench", help="PIXBENCH.EXE, for the check that"
-                        " extended memory is given back")
+                        " no extended memory stays taken")
     parser.add_argument("--full-disks-only", action="store_true",
                         help="only the cases of a host disk that fills up")
     parser.add_argument("--jobs", type=int,
