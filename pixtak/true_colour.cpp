@@ -4,7 +4,11 @@
 // whatever the header says.
 #include "pixtak/true_colour.h"
 
+#include "pixtak/fixed_palette.h"
+#include "pixtak/little_endian.h"
 #include "platform/progress.h"
+
+#include <cstring>
 
 namespace {
 
@@ -41,44 +45,6 @@ void ReduceStoredRows(const uint8_t* xor_bytes, int32_t row_bytes, int32_t width
   }
 }
 
-// The mask bit of the pixel at x of a row of width pixels of four bytes
-// each, alpha last: set (transparent) for alpha below kAlphaOpaqueFrom and
-// for the fill bits past the width, so that drawing a whole stored mask row
-// changes no pixel beside the image.
-unsigned AlphaMaskBit(const uint8_t* row, int32_t width, int32_t x) {
-  return x >= width || row[x * 4 + 3] < kAlphaOpaqueFrom;
-}
-
-// One such row in two passes: a transparent pixel gets index 0 and any
-// other keeps its index, or, with kReduce, gets the reduction of its first
-// three bytes as red, green and blue; then the mask row, eight alpha bytes
-// to a mask byte. Neither pass branches on a pixel (the alpha of true-colour
-// images changes far too often to be guessed), and the first is a plain
-// map from pixel to index that the compiler can do several pixels at once.
-template <int kReduce>
-void AlphaRow(const uint8_t* row, int32_t width, uint16_t* out, uint8_t* mask_row,
-              int32_t mask_row_bytes) {
-  for (int32_t x = 0; x < width; ++x) {
-    const uint8_t* pixel = row + x * 4;
-    // All ones for an opaque pixel, 0 for a transparent one.
-    uint16_t keep = static_cast<uint16_t>(0u - (pixel[3] >= kAlphaOpaqueFrom));
-    uint16_t index = kReduce ? ReduceRgb(pixel[0], pixel[1], pixel[2]) : out[x];
-    out[x] = static_cast<uint16_t>(index & keep);
-  }
-  int32_t whole = width / 8;
-  for (int32_t i = 0; i < whole; ++i) {
-    const uint8_t* alpha = row + i * 32 + 3;
-    unsigned bits = 0;
-    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | (alpha[bit * 4] < kAlphaOpaqueFrom);
-    mask_row[i] = static_cast<uint8_t>(bits);
-  }
-  for (int32_t i = whole; i < mask_row_bytes; ++i) {
-    unsigned bits = 0;
-    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | AlphaMaskBit(row, width, i * 8 + bit);
-    mask_row[i] = static_cast<uint8_t>(bits);
-  }
-}
-
 // One component of a bitfields pixel: where its mask lies and how to widen
 // it to 8 bits.
 struct Component {
@@ -106,7 +72,98 @@ uint8_t ComponentValue(const Component& c, uint32_t pixel) {
   return static_cast<uint8_t>((value * 255u + c.top / 2) / c.top);
 }
 
+// The palette index of a pixel read as one little-endian word: the top two
+// bits of each component are kept by one AND and gathered side by side by
+// one multiplication, each pair shifted by one term of the multiplier onto
+// its place of 16 * red + 4 * green + blue, the other products falling
+// outside those six bits. That is a handful of instructions a pixel where
+// three shifts and two additions of bytes take three times as many. Blue,
+// green, red from the low byte up: blue's pair at bit 6 moves 12 to bit 18,
+// green's at 14 moves 6 to 20, red's at 22 stays.
+inline uint8_t BgrIndex(uint32_t pixel) {
+  return static_cast<uint8_t>(((pixel & 0xC0C0C0u) * 0x1041u) >> 18);
+}
+
+// Red, green, blue from the low byte up: red's pair at bit 6 moves 20 to
+// bit 26, green's at 14 moves 10 to 24, blue's at 22 stays; the products
+// beyond bit 31 fall away, so nothing lies above the six bits.
+inline uint8_t RgbaIndex(uint32_t pixel) {
+  return static_cast<uint8_t>(((pixel & 0xC0C0C0u) * 0x100401u) >> 22);
+}
+
+// 0xFF where a pixel of 4 bytes, alpha last, is transparent, else 0: the
+// alpha is below kAlphaOpaqueFrom (128) just when the word is below 2^31.
+inline uint8_t Transparent(uint32_t pixel) {
+  static_assert(kAlphaOpaqueFrom == 128, "the alpha rule is the word's top bit");
+  return static_cast<uint8_t>(0u - (pixel < 0x80000000u));
+}
+
+// 0xFF where the bit of pixel x of a mask row is set, else 0.
+inline uint8_t MaskBitByte(const uint8_t* mask_row, int32_t x) {
+  return static_cast<uint8_t>(0u - ((mask_row[x >> 3] >> (7 - (x & 7))) & 1u));
+}
+
+// A row under its stored mask: over the background the mask bit leaves
+// 0xFF or 0, which the index is XORed into. The mask's bits are shifted out
+// from its high end, one a pixel, with no test on one; the pixels of a last
+// part byte and the fill columns go one bit at a time.
+template <int32_t kStep>
+void ComposeMaskedRow(const uint8_t* pixel, int32_t width, const uint8_t* mask_row,
+                      int32_t mask_row_bytes, uint8_t* out) {
+  int32_t whole = width / 8;
+  for (int32_t i = 0; i < whole; ++i) {
+    unsigned bits = mask_row[i];
+    for (int b = 0; b < 8; ++b, pixel += kStep) {
+      bits <<= 1;
+      *out++ = static_cast<uint8_t>(BgrIndex(static_cast<uint32_t>(ReadLeSigned32(pixel))) ^
+                                    (0u - ((bits >> 8) & 1u)));
+    }
+  }
+  int32_t x = whole * 8;
+  for (; x < width; ++x, pixel += kStep)
+    *out++ = static_cast<uint8_t>(BgrIndex(static_cast<uint32_t>(ReadLeSigned32(pixel))) ^
+                                  MaskBitByte(mask_row, x));
+  for (; x < 8 * mask_row_bytes; ++x) *out++ = MaskBitByte(mask_row, x);
+}
+
+// A row of 4 bytes a pixel whose alpha makes the mask: the background where
+// it is transparent, the index where it is opaque; the fill columns, whose
+// mask bits are set, the background.
+template <int kRgba>
+void ComposeAlphaRow(const uint8_t* pixel, int32_t width, int32_t mask_row_bytes,
+                     uint8_t* out) {
+  for (int32_t x = 0; x < width; ++x, pixel += 4) {
+    uint32_t word = static_cast<uint32_t>(ReadLeSigned32(pixel));
+    out[x] = static_cast<uint8_t>((kRgba ? RgbaIndex(word) : BgrIndex(word)) |
+                                  Transparent(word));
+  }
+  static_assert(kBackground == 0xFF, "a transparent pixel's 0xFF is the background");
+  memset(out + width, kBackground, static_cast<size_t>(8 * mask_row_bytes - width));
+}
+
 }  // namespace
+
+bool ComposeTrueColourRow(const uint8_t* row, int32_t width, TrueColourRowKind kind,
+                          const uint8_t* mask_row, int32_t mask_row_bytes, uint8_t* out) {
+  if (width <= 0 || mask_row_bytes <= 0 || mask_row_bytes > kWidestPaddedRow / 8 ||
+      width > 8 * mask_row_bytes)
+    return false;
+  switch (kind) {
+    case kRowBgrMasked:
+      ComposeMaskedRow<3>(row, width, mask_row, mask_row_bytes, out);
+      break;
+    case kRowBgraMasked:
+      ComposeMaskedRow<4>(row, width, mask_row, mask_row_bytes, out);
+      break;
+    case kRowBgraAlpha:
+      ComposeAlphaRow<0>(row, width, mask_row_bytes, out);
+      break;
+    default:
+      ComposeAlphaRow<1>(row, width, mask_row_bytes, out);
+      break;
+  }
+  return true;
+}
 
 bool NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
                           int32_t width, int32_t height, const BitfieldMasks* masks) {
@@ -178,40 +235,4 @@ bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
       if (row[x * 4 + 3] != 0) return true;
   }
   return false;
-}
-
-bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
-                   int32_t height, uint16_t* pixels, int32_t pixel_room,
-                   uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return false;
-  int32_t row_bytes = PaddedRowBytes(width, 32);
-  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
-  if (!FitsRoom(height, row_bytes, xor_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return false;
-  for (int32_t r = 0; r < height; ++r) {
-    ProgressStep();
-    const uint8_t* row = xor_bytes + r * row_bytes;
-    uint8_t* mask_row = mask + r * mask_row_bytes;
-    uint16_t* out = pixels + r * width;
-    AlphaRow<0>(row, width, out, mask_row, mask_row_bytes);
-  }
-  return true;
-}
-
-bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
-                    int32_t height, uint16_t* pixels, int32_t pixel_room,
-                    uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return false;
-  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
-  if (!FitsRoom(height, width * 4, rgba_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return false;
-  // The PNG's rows run top down; the composition takes the bottom row first.
-  for (int32_t r = 0; r < height; ++r) {
-    ProgressStep();
-    const uint8_t* row = rgba + (height - 1 - r) * width * 4;
-    uint8_t* mask_row = mask + r * mask_row_bytes;
-    uint16_t* out = pixels + r * width;
-    AlphaRow<1>(row, width, out, mask_row, mask_row_bytes);
-  }
-  return true;
 }
