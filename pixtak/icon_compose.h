@@ -16,7 +16,7 @@
 #define PIXTAK_ICON_COMPOSE_H
 
 #include "pixtak/icon_file.h"
-#include "pixtak/true_colour.h"
+#include "pixtak/true_colour_rows.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
                     const uint16_t* pixels, int16_t width);
 
 // Puts one row of a true-colour image on the screen at row y, reduced and
-// composed in one pass (ComposeTrueColourRow, pixtak/true_colour.h): the
+// composed in one pass (ComposeTrueColourRow, pixtak/true_colour_rows.h): the
 // same pixels as PutComposedRow of its reduced pixels and its mask.
 void PutTrueColourRow(int16_t y, const uint8_t* row, int16_t width, TrueColourRowKind kind,
                       const uint8_t* mask_row, int16_t mask_row_bytes);

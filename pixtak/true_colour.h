@@ -14,7 +14,7 @@
 // The 16-bit rows are reduced to palette indices, width entries per row,
 // which the composition combines with the stored AND mask; the 24- and
 // 32-bit rows and the RGBA rows are reduced and composed over the
-// background in one pass, the mask combined as each pixel is reduced.
+// background in one pass (pixtak/true_colour_rows.h).
 //
 // Transparency. A 32-bit image whose alpha bytes are not all 0 uses its
 // alpha instead of the stored AND mask: alpha below 128 is transparent, so
@@ -71,24 +71,5 @@ struct BitfieldMasks {
 // is not 16 or 32 or the rows do not fit xor_count.
 bool NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
                           int32_t width, int32_t height, const BitfieldMasks* masks);
-
-// How the pixels of one true-colour row lie and where their transparency
-// comes from.
-enum TrueColourRowKind {
-  kRowBgrMasked,   // 24 bits: blue, green, red; the stored AND mask
-  kRowBgraMasked,  // 32 bits whose alpha is all 0: the stored AND mask
-  kRowBgraAlpha,   // 32 bits whose alpha makes the mask
-  kRowRgbaAlpha    // a decoded PNG row: red, green, blue, alpha
-};
-
-// Reduces one row of width pixels and composes it over the background in
-// the same pass, into the 8 * mask_row_bytes pixels of out: what drawing
-// the row's mask (mask_row for the masked kinds, made from the alpha
-// otherwise) and then its reduced pixels leaves there, the fill columns
-// past the width included. A 24-bit row is read four bytes a pixel, so its
-// buffer must hold one byte past its last pixel. False, writing nothing,
-// when the width is not positive or exceeds the mask row.
-bool ComposeTrueColourRow(const uint8_t* row, int32_t width, TrueColourRowKind kind,
-                          const uint8_t* mask_row, int32_t mask_row_bytes, uint8_t* out);
 
 #endif

@@ -3,6 +3,7 @@
 // rule at its threshold, the mask combined in the same pass, and every
 // count checked before a byte is touched.
 #include "pixtak/true_colour.h"
+#include "pixtak/true_colour_rows.h"
 
 #include <gtest/gtest.h>
 
