@@ -66,6 +66,17 @@ void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
   PutBlock(kModeSet, 0, y, g_row_block);
 }
 
+void PutTrueColourRow(int16_t y, const uint8_t* row, int16_t width, TrueColourRowKind kind,
+                      const uint8_t* mask_row, int16_t mask_row_bytes) {
+  int32_t drawn = 8 * static_cast<int32_t>(mask_row_bytes);
+  if (drawn <= 0 || drawn > kComposeRowRoom ||
+      !ComposeTrueColourRow(row, width, kind, mask_row, mask_row_bytes,
+                            g_row_block + kBlockHeaderBytes))
+    return;
+  WriteBlockSize(g_row_block, static_cast<int16_t>(drawn), 1);
+  PutBlock(kModeSet, 0, y, g_row_block);
+}
+
 void PutRgbaPixels(int16_t y, int32_t first, int32_t step, int32_t count,
                    const uint8_t* rgba) {
   if (count <= 0 || first < 0 || step < 1) return;

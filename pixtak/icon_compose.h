@@ -16,6 +16,7 @@
 #define PIXTAK_ICON_COMPOSE_H
 
 #include "pixtak/icon_file.h"
+#include "pixtak/true_colour_rows.h"
 
 #include <cstdint>
 
@@ -24,6 +25,12 @@
 // palette indices of pixels XORed in.
 void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
                     const uint16_t* pixels, int16_t width);
+
+// Puts one row of a true-colour image on the screen at row y, reduced and
+// composed in one pass (ComposeTrueColourRow, pixtak/true_colour_rows.h): the
+// same pixels as PutComposedRow of its reduced pixels and its mask.
+void PutTrueColourRow(int16_t y, const uint8_t* row, int16_t width, TrueColourRowKind kind,
+                      const uint8_t* mask_row, int16_t mask_row_bytes);
 
 // Sets count pixels of screen row y, at x = first, first + step, ..., from
 // RGBA pixels as the composition draws them under the PNG alpha rule: the

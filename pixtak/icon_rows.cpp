@@ -8,10 +8,11 @@
 
 namespace {
 
-uint8_t g_xor_buffer[kXorStreamBytes];
+// One byte more than the stream takes: the last 24-bit pixel is read as a
+// word of four bytes (ComposeTrueColourRow).
+uint8_t g_xor_buffer[kXorStreamBytes + 1];
 uint8_t g_mask_buffer[kMaskStreamBytes];
 uint16_t g_pixels[kLargestImageSide];
-uint8_t g_alpha_mask[PaddedRowBytes(kLargestImageSide, 1)];
 
 // One stream of stored rows: where the next rows stand in the file and the
 // rows of the buffer not yet taken. The streams of one file share where
@@ -71,6 +72,14 @@ int32_t FilePosition(FILE* file) {
   return at >= 0 && at <= 0x7FFFFFFFL ? static_cast<int32_t>(at) : -1;
 }
 
+// The kind of a 24- or 32-bit image's rows, which are reduced and composed
+// in one pass; -1 for the other depths, which go through a row of indices.
+int TrueColourKind(const IconImage* image) {
+  if (image->info.biBitCount == 24) return kRowBgrMasked;
+  if (image->info.biBitCount != 32) return -1;
+  return image->alpha_mask ? kRowBgraAlpha : kRowBgraMasked;
+}
+
 }  // namespace
 
 bool FindImageAlpha(FILE* file, const IconImage* image, bool* any) {
@@ -105,6 +114,7 @@ IconReadResult ComposeBitmapRows(FILE* file, const IconImage* image) {
               image->height, g_mask_buffer, kMaskStreamBytes);
   int16_t width = image->width;
   int16_t bottom = static_cast<int16_t>(image->height - 1);
+  int kind = TrueColourKind(image);
   IconReadResult result = kIconRead;
   int16_t r = 0;
   for (; r < image->height; r++) {
@@ -117,20 +127,23 @@ IconReadResult ComposeBitmapRows(FILE* file, const IconImage* image) {
     if (image->bitfields)
       NormaliseBitfieldRows(row, xor_rows.row_bytes, image->info.biBitCount, width, 1,
                             &image->masks);
-    format->reduce(row, width, reduced, g_pixels);
-    const uint8_t* mask = g_alpha_mask;
-    if (image->alpha_mask) {
-      ApplyAlphaMask(row, xor_rows.row_bytes, width, 1, g_pixels, kLargestImageSide,
-                     g_alpha_mask, image->and_row_bytes);
-    } else {
+    int16_t y = static_cast<int16_t>(bottom - r);
+    // An image whose alpha makes its mask reads no mask rows.
+    const uint8_t* mask = nullptr;
+    if (!image->alpha_mask) {
       mask = NextRow(&mask_rows);
       if (mask == nullptr) {
         result = kIconNoAndMask;
         break;
       }
     }
-    PutComposedRow(static_cast<int16_t>(bottom - r), mask, image->and_row_bytes, g_pixels,
-                   width);
+    if (kind >= 0) {
+      PutTrueColourRow(y, row, width, static_cast<TrueColourRowKind>(kind), mask,
+                       image->and_row_bytes);
+      continue;
+    }
+    format->reduce(row, width, reduced, g_pixels);
+    PutComposedRow(y, mask, image->and_row_bytes, g_pixels, width);
   }
   // The rows drawn are the bottom r of the area.
   if (result != kIconRead)

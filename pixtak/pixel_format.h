@@ -37,7 +37,7 @@ struct PixelFormat {
   int16_t colour_count;  // colour table entries after the info header
   int16_t row_bits;      // bits a pixel takes in one stored or decoded row
   PixelReducer reduce;  // nullptr for PNG, whose rows are reduced with
-                        // their mask (ReduceRgbaImage)
+                        // their mask (ComposeTrueColourRow)
   MaskSource mask;
 };
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-uint16_t g_pixels[kLargestImageSide];
-uint8_t g_mask[PaddedRowBytes(kLargestImageSide, 1)];
-
 // The entry's bytes as the decoder reads them: from where the stream was
 // put, at most left more.
 struct EntryBytes {
@@ -60,9 +57,8 @@ void TakeRow(void* context, int32_t y, int32_t first, int32_t step, int32_t coun
   ProgressStep();
   int16_t row_y = static_cast<int16_t>(y);
   if (first == 0 && step == 1 && count == composition->width) {
-    ReduceRgbaImage(rgba, 4 * count, count, 1, g_pixels, kLargestImageSide, g_mask,
-                    composition->mask_row_bytes);
-    PutComposedRow(row_y, g_mask, composition->mask_row_bytes, g_pixels, composition->width);
+    PutTrueColourRow(row_y, rgba, composition->width, kRowRgbaAlpha, nullptr,
+                     composition->mask_row_bytes);
     NoteDrawn(composition, row_y, row_y);
     return;
   }

@@ -1,10 +1,11 @@
-// Reduction of 16-, 24- and 32-bit rows and of decoded RGBA pixels to the
-// fixed palette, with the transparency that alpha gives. Sizes are checked
+// Reduction of 16-, 24- and 32-bit rows to the fixed palette, the
+// rewriting of bitfields rows and the test for alpha. Sizes are checked
 // by division before any product is formed, so that no count overflows
 // whatever the header says.
 #include "pixtak/true_colour.h"
 
 #include "platform/progress.h"
+
 
 namespace {
 
@@ -38,44 +39,6 @@ void ReduceStoredRows(const uint8_t* xor_bytes, int32_t row_bytes, int32_t width
     const uint8_t* pixel = xor_bytes + r * row_bytes;
     uint16_t* out = pixels + r * width;
     for (int32_t x = 0; x < width; ++x, pixel += kBits / 8) out[x] = ReduceStoredPixel<kBits>(pixel);
-  }
-}
-
-// The mask bit of the pixel at x of a row of width pixels of four bytes
-// each, alpha last: set (transparent) for alpha below kAlphaOpaqueFrom and
-// for the fill bits past the width, so that drawing a whole stored mask row
-// changes no pixel beside the image.
-unsigned AlphaMaskBit(const uint8_t* row, int32_t width, int32_t x) {
-  return x >= width || row[x * 4 + 3] < kAlphaOpaqueFrom;
-}
-
-// One such row in two passes: a transparent pixel gets index 0 and any
-// other keeps its index, or, with kReduce, gets the reduction of its first
-// three bytes as red, green and blue; then the mask row, eight alpha bytes
-// to a mask byte. Neither pass branches on a pixel (the alpha of true-colour
-// images changes far too often to be guessed), and the first is a plain
-// map from pixel to index that the compiler can do several pixels at once.
-template <int kReduce>
-void AlphaRow(const uint8_t* row, int32_t width, uint16_t* out, uint8_t* mask_row,
-              int32_t mask_row_bytes) {
-  for (int32_t x = 0; x < width; ++x) {
-    const uint8_t* pixel = row + x * 4;
-    // All ones for an opaque pixel, 0 for a transparent one.
-    uint16_t keep = static_cast<uint16_t>(0u - (pixel[3] >= kAlphaOpaqueFrom));
-    uint16_t index = kReduce ? ReduceRgb(pixel[0], pixel[1], pixel[2]) : out[x];
-    out[x] = static_cast<uint16_t>(index & keep);
-  }
-  int32_t whole = width / 8;
-  for (int32_t i = 0; i < whole; ++i) {
-    const uint8_t* alpha = row + i * 32 + 3;
-    unsigned bits = 0;
-    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | (alpha[bit * 4] < kAlphaOpaqueFrom);
-    mask_row[i] = static_cast<uint8_t>(bits);
-  }
-  for (int32_t i = whole; i < mask_row_bytes; ++i) {
-    unsigned bits = 0;
-    for (int bit = 0; bit < 8; ++bit) bits = (bits << 1) | AlphaMaskBit(row, width, i * 8 + bit);
-    mask_row[i] = static_cast<uint8_t>(bits);
   }
 }
 
@@ -178,40 +141,4 @@ bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
       if (row[x * 4 + 3] != 0) return true;
   }
   return false;
-}
-
-bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
-                   int32_t height, uint16_t* pixels, int32_t pixel_room,
-                   uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return false;
-  int32_t row_bytes = PaddedRowBytes(width, 32);
-  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
-  if (!FitsRoom(height, row_bytes, xor_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return false;
-  for (int32_t r = 0; r < height; ++r) {
-    ProgressStep();
-    const uint8_t* row = xor_bytes + r * row_bytes;
-    uint8_t* mask_row = mask + r * mask_row_bytes;
-    uint16_t* out = pixels + r * width;
-    AlphaRow<0>(row, width, out, mask_row, mask_row_bytes);
-  }
-  return true;
-}
-
-bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
-                    int32_t height, uint16_t* pixels, int32_t pixel_room,
-                    uint8_t* mask, int32_t mask_room) {
-  if (!PixelsFit(width, height, pixel_room)) return false;
-  int32_t mask_row_bytes = PaddedRowBytes(width, 1);
-  if (!FitsRoom(height, width * 4, rgba_count) || !FitsRoom(height, mask_row_bytes, mask_room))
-    return false;
-  // The PNG's rows run top down; the composition takes the bottom row first.
-  for (int32_t r = 0; r < height; ++r) {
-    ProgressStep();
-    const uint8_t* row = rgba + (height - 1 - r) * width * 4;
-    uint8_t* mask_row = mask + r * mask_row_bytes;
-    uint16_t* out = pixels + r * width;
-    AlphaRow<1>(row, width, out, mask_row, mask_row_bytes);
-  }
-  return true;
 }

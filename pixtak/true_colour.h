@@ -11,12 +11,10 @@
 // A 24-bit pixel is the bytes blue, green, red; a 32-bit pixel blue,
 // green, red, alpha.
 //
-// The results take the layouts the composition draws from:
-//   pixels     palette indices, width entries per row, the bottom row first
-//   mask       the AND mask, one bit per pixel (1 = transparent), the most
-//              significant bit first, each row filled to whole 32-bit words
-//              (PaddedRowBytes(width, 1)), the bottom row first; the fill bits
-//              past the width are written as 1, so they draw nothing
+// The 16-bit rows are reduced to palette indices, width entries per row,
+// which the composition combines with the stored AND mask; the 24- and
+// 32-bit rows and the RGBA rows are reduced and composed over the
+// background in one pass (pixtak/true_colour_rows.h).
 //
 // Transparency. A 32-bit image whose alpha bytes are not all 0 uses its
 // alpha instead of the stored AND mask: alpha below 128 is transparent, so
@@ -58,14 +56,6 @@ bool ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
 bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
              int32_t height);
 
-// For a 32-bit bitmap that HasAlpha: writes the mask from its alpha bytes
-// and sets the transparent pixels (already reduced into pixels) to 0.
-// True on success; false when the rows do not fit xor_count, pixel_room or
-// mask_room.
-bool ApplyAlphaMask(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,
-                   int32_t height, uint16_t* pixels, int32_t pixel_room,
-                   uint8_t* mask, int32_t mask_room);
-
 // The four masks of a bitfields bitmap, in the order red, green, blue,
 // alpha; a mask of 0 gives that component 0.
 struct BitfieldMasks {
@@ -81,13 +71,5 @@ struct BitfieldMasks {
 // is not 16 or 32 or the rows do not fit xor_count.
 bool NormaliseBitfieldRows(uint8_t* xor_bytes, int32_t xor_count, int32_t bits_per_pixel,
                           int32_t width, int32_t height, const BitfieldMasks* masks);
-
-// Reduces the RGBA pixels of a decoded PNG image, top row first, 4 bytes a
-// pixel without fill, into pixels and mask by the alpha rule.
-// True on success; false when the size is not positive or the image does not fit
-// rgba_count, pixel_room or mask_room.
-bool ReduceRgbaImage(const uint8_t* rgba, int32_t rgba_count, int32_t width,
-                    int32_t height, uint16_t* pixels, int32_t pixel_room,
-                    uint8_t* mask, int32_t mask_room);
 
 #endif

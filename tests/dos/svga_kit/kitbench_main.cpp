@@ -23,6 +23,7 @@
 #include "pixtak/icon_library.h"
 #include "pixtak/icon_question.h"
 #include "pixtak/icon_record.h"
+#include "pixtak/true_colour_rows.h"
 #include "platform/common/font_8x14.h"
 #include "platform/common/image_block.h"
 #include "platform/common/text_rows.h"
@@ -264,6 +265,35 @@ void BareRead(void) {
   DosSeek(handle, 0, kDosFromStart);
   DosRead(handle, g_file_bytes, 512);
 }
+// The per-row pieces of a 256x256 image's turn: a row reduced and composed
+// in one pass for each kind, one composed row put on the screen, one refill
+// of the 4 KB buffer the XOR rows stream through.
+enum { kWideRow = 256 };
+uint8_t g_wide_row[kBlockHeaderBytes + kWideRow];
+uint8_t g_wide_mask[kWideRow / 8];
+void ComposeBgraAlpha(void) {
+  ComposeTrueColourRow(g_block, kWideRow, kRowBgraAlpha, nullptr, kWideRow / 8,
+                       g_wide_row + kBlockHeaderBytes);
+}
+void ComposeBgrMasked(void) {
+  ComposeTrueColourRow(g_block, kWideRow, kRowBgrMasked, g_wide_mask, kWideRow / 8,
+                       g_wide_row + kBlockHeaderBytes);
+}
+void ComposeRgbaAlpha(void) {
+  ComposeTrueColourRow(g_block, kWideRow, kRowRgbaAlpha, nullptr, kWideRow / 8,
+                       g_wide_row + kBlockHeaderBytes);
+}
+void WideRowPut(void) {
+  WriteBlockSize(g_wide_row, kWideRow, 1);
+  PutBlock(kModeSet, 0, 0, g_wide_row);
+}
+void BareWideRow(void) {
+  WindowWrite(WriteSegment(), 0, g_wide_row + kBlockHeaderBytes, kWideRow);
+}
+void StreamRefill(void) {
+  fseek(g_file, 0, SEEK_SET);
+  fread(g_block, 1, 4096, g_file);
+}
 char g_line[96];
 void FormatLine(void) { sprintf(g_line, "Pixels per meter horizontally: %ld", 2834L); }
 // The last file's last image asked again over its own screen: only the
@@ -295,6 +325,12 @@ const Floor kFloors[] = {
     {"fopen and fclose", OpenClose},
     {"sprintf of one line", FormatLine},
     {"question screen over itself", QuestionAgain},
+    {"a row of 256 BGRA pixels composed by their alpha", ComposeBgraAlpha},
+    {"a row of 256 BGR pixels composed under their mask", ComposeBgrMasked},
+    {"a row of 256 RGBA pixels composed by their alpha", ComposeRgbaAlpha},
+    {"PutBlock of one row of 256", WideRowPut},
+    {"  bare: one window write of 256 bytes", BareWideRow},
+    {"fseek and fread of 4096 bytes (from the first file)", StreamRefill},
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ each until ten seconds of BIOS ticks have passed, and reports the time per
 image for each. --small runs the first two alone (the images of 16 to 64
 pixels); --pieces runs KITBENCH.EXE over the two files of the first as well
 and prints where the time of their turn goes, piece by piece, and the
-floors of the kit's pieces. A benchmark, not a test: the exit code is 1 only
+floors of the kit's pieces, and without --small the pieces of each 256x256
+image's turn as well. A benchmark, not a test: the exit code is 1 only
 when a run itself fails.
 """
 
@@ -88,10 +89,12 @@ def main():
     session.mount("D", folder)
     steps = [session.run("PIXBENCH " + files, cwd="D:\\")
              for _, files in runs]
-    pieces = None
+    pieces = []
     if args.pieces:
         shutil.copy(args.pieces, os.path.join(folder, "KITBENCH.EXE"))
-        pieces = session.run("KITBENCH " + RUNS[0][1], cwd="D:\\")
+        # The small images, and without --small each 256x256 image alone.
+        for what, files in [RUNS[0]] + ([] if args.small else RUNS[2:5]):
+            pieces.append((what, session.run("KITBENCH " + files, cwd="D:\\")))
     finished = session.start()
     failed = not finished
     for (what, _), step in zip(runs, steps):
@@ -99,11 +102,11 @@ def main():
         failed = failed or step.exit_code() != 0
         print("PIXBENCH at cycles=fixed %d on %s, %s: %s"
               % (args.cycles, args.machine, what, output or "no output"))
-    if pieces is not None:
-        failed = failed or pieces.exit_code() != 0
+    for what, step in pieces:
+        failed = failed or step.exit_code() != 0
         print("KITBENCH at cycles=fixed %d on %s, %s:\n%s"
-              % (args.cycles, args.machine, RUNS[0][0],
-                 (pieces.output() or b"").decode("latin-1").strip()))
+              % (args.cycles, args.machine, what,
+                 (step.output() or b"").decode("latin-1").strip()))
     session.close()
     shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0
