@@ -262,12 +262,13 @@ CASES = [
          [CTRL_C], memory_kept=True),
     case("Ctrl+C at the third question: the record before stays",
          "FIVE.ICO", [YES, NO, CTRL_C]),
-    # At the speed of a slow 386 the 256x256 PNG entry takes seconds to
-    # read: a Y typed meanwhile is dropped, and the user answers its own
-    # question. (At 3000 cycles this well-compressed entry now reads in
-    # less than the second and a half the mark is watched for.)
+    # At the speed of a slow machine the 256x256 PNG entry takes seconds
+    # to read: a Y typed meanwhile is dropped, and the user answers its own
+    # question. (At 3000 cycles, and at 1500 on a loaded host, this
+    # well-compressed entry now reads in less than the second and a half
+    # the mark is watched for.)
     case("a key typed while a 256x256 PNG entry is read answers nothing",
-         "SLOWPNG.ICO", [YES, NO], settings={"cpu": {"cycles": "fixed 1500"}},
+         "SLOWPNG.ICO", [YES, NO], settings={"cpu": {"cycles": "fixed 1000"}},
          typed_after=(0, YES)),
     # Last: every case after it would be refused as well.
     case("a library that is not whole records", "MIXED.ICO", [YES, SPACE],
