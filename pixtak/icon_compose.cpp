@@ -2,6 +2,7 @@
 
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_record.h"
+#include "pixtak/indexed_rows.h"
 #include "platform/common/axis_walk.h"
 #include "platform/common/drawing_rules.h"
 #include "platform/common/image_block.h"
@@ -26,42 +27,13 @@ int16_t ComposedWidth(const IconImage* image) {
   return static_cast<int16_t>(8 * image->and_row_bytes);
 }
 
-// What the AND mode leaves of four background pixels under four mask
-// bits (the high bit is the left pixel): the background where a bit is
-// set, 0 where it is clear.
-#define MASK_NIBBLE(n)                                                      \
-  {static_cast<uint8_t>((n) & 8 ? kBackground : 0),                         \
-   static_cast<uint8_t>((n) & 4 ? kBackground : 0),                         \
-   static_cast<uint8_t>((n) & 2 ? kBackground : 0),                         \
-   static_cast<uint8_t>((n) & 1 ? kBackground : 0)}
-static const uint8_t kMaskNibble[16][4] = {
-    MASK_NIBBLE(0),  MASK_NIBBLE(1),  MASK_NIBBLE(2),  MASK_NIBBLE(3),
-    MASK_NIBBLE(4),  MASK_NIBBLE(5),  MASK_NIBBLE(6),  MASK_NIBBLE(7),
-    MASK_NIBBLE(8),  MASK_NIBBLE(9),  MASK_NIBBLE(10), MASK_NIBBLE(11),
-    MASK_NIBBLE(12), MASK_NIBBLE(13), MASK_NIBBLE(14), MASK_NIBBLE(15)};
-#undef MASK_NIBBLE
-static_assert(kBackground == 0xFF, "the AND mode over the background gives the mask's own bits");
-
-// Over the background the AND leaves each pixel what its bit says, so a
-// mask byte gives its eight pixels as two copies from a table, with no test
-// on a bit, since mask bytes mix bits unforeseeably; then each pixel of the
-// image is XORed in. The row is held in a local: stores into it could
-// otherwise alias the arguments and force them to be read again at every
-// pixel.
-void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
-                    const uint16_t* pixels, int16_t width) {
+void PutIndexedRow(int16_t y, const uint8_t* row, int16_t width, int16_t bits,
+                   const uint8_t* reduced, const uint8_t* mask_row, int16_t mask_row_bytes) {
   int32_t drawn = 8 * static_cast<int32_t>(mask_row_bytes);
-  if (drawn <= 0 || drawn > kComposeRowRoom || width > drawn) return;
-  uint8_t* row = g_row_block + kBlockHeaderBytes;
-  uint8_t* out = row;
-  for (int32_t i = 0; i < mask_row_bytes; i++, out += 8) {
-    unsigned bits = mask_row[i];
-    memcpy(out, kMaskNibble[bits >> 4], 4);
-    memcpy(out + 4, kMaskNibble[bits & 15], 4);
-  }
-  for (int32_t x = 0; x < width; x++) {
-    row[x] = CombinePixel(kModeXor, row[x], static_cast<uint8_t>(pixels[x] & 0xFF));
-  }
+  if (drawn <= 0 || drawn > kComposeRowRoom ||
+      !ComposeIndexedRow(row, width, bits, reduced, mask_row, mask_row_bytes,
+                         g_row_block + kBlockHeaderBytes))
+    return;
   WriteBlockSize(g_row_block, static_cast<int16_t>(drawn), 1);
   PutBlock(kModeSet, 0, y, g_row_block);
 }

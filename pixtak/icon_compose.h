@@ -20,15 +20,17 @@
 
 #include <cstdint>
 
-// Puts one image row on the screen at row y: the mask_row_bytes bytes of
-// mask_row, every bit of them, ANDed over the background, then the width
-// palette indices of pixels XORed in.
-void PutComposedRow(int16_t y, const uint8_t* mask_row, int16_t mask_row_bytes,
-                    const uint16_t* pixels, int16_t width);
+// Puts one stored row of a 1-, 4-, 8- or 16-bit image on the screen at row
+// y, reduced and composed in one pass (ComposeIndexedRow,
+// pixtak/indexed_rows.h): the mask_row_bytes bytes of mask_row, every bit
+// of them, ANDed over the background, then the width pixels' palette
+// indices (reduced holds the colour table's) XORed in.
+void PutIndexedRow(int16_t y, const uint8_t* row, int16_t width, int16_t bits,
+                   const uint8_t* reduced, const uint8_t* mask_row, int16_t mask_row_bytes);
 
 // Puts one row of a true-colour image on the screen at row y, reduced and
 // composed in one pass (ComposeTrueColourRow, pixtak/true_colour_rows.h): the
-// same pixels as PutComposedRow of its reduced pixels and its mask.
+// same pixels as drawing its mask and then its reduced pixels.
 void PutTrueColourRow(int16_t y, const uint8_t* row, int16_t width, TrueColourRowKind kind,
                       const uint8_t* mask_row, int16_t mask_row_bytes);
 

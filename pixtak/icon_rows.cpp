@@ -12,7 +12,6 @@ namespace {
 // word of four bytes (ComposeTrueColourRow).
 uint8_t g_xor_buffer[kXorStreamBytes + 1];
 uint8_t g_mask_buffer[kMaskStreamBytes];
-uint16_t g_pixels[kLargestImageSide];
 
 // One stream of stored rows: where the next rows stand in the file and the
 // rows of the buffer not yet taken. The streams of one file share where
@@ -73,7 +72,7 @@ int32_t FilePosition(FILE* file) {
 }
 
 // The kind of a 24- or 32-bit image's rows, which are reduced and composed
-// in one pass; -1 for the other depths, which go through a row of indices.
+// in one pass by their own loops; -1 for the other depths (PutIndexedRow).
 int TrueColourKind(const IconImage* image) {
   if (image->info.biBitCount == 24) return kRowBgrMasked;
   if (image->info.biBitCount != 32) return -1;
@@ -142,8 +141,7 @@ IconReadResult ComposeBitmapRows(FILE* file, const IconImage* image) {
                        image->and_row_bytes);
       continue;
     }
-    format->reduce(row, width, reduced, g_pixels);
-    PutComposedRow(y, mask, image->and_row_bytes, g_pixels, width);
+    PutIndexedRow(y, row, width, image->info.biBitCount, reduced, mask, image->and_row_bytes);
   }
   // The rows drawn are the bottom r of the area.
   if (result != kIconRead)

@@ -12,7 +12,8 @@
 // Every stored row is filled to whole 32-bit words (PaddedRowBytes); a
 // decoded PNG row of 4 bytes a pixel needs no fill, so the same length
 // holds for it. A table entry or pixel is reduced to the fixed palette by
-// one rule, ReduceRgb. A new format is one more row and its reducer.
+// one rule, ReduceRgb. A new format is one more row and its row loop
+// (pixtak/indexed_rows.h, pixtak/true_colour_rows.h).
 #ifndef PIXTAK_PIXEL_FORMAT_H
 #define PIXTAK_PIXEL_FORMAT_H
 
@@ -27,17 +28,10 @@ enum MaskSource {
   kMaskAlpha        // the alpha, which the reducer turns into the mask
 };
 
-// One stored row of width pixels to palette indices, given the colour
-// table's entries already reduced (unused without a table).
-typedef void (*PixelReducer)(const uint8_t* row, int32_t width, const uint8_t* reduced,
-                             uint16_t* out);
-
 struct PixelFormat {
   int16_t bits;          // biBitCount of a bitmap; 0 for PNG
   int16_t colour_count;  // colour table entries after the info header
   int16_t row_bits;      // bits a pixel takes in one stored or decoded row
-  PixelReducer reduce;  // nullptr for PNG, whose rows are reduced with
-                        // their mask (ComposeTrueColourRow)
   MaskSource mask;
 };
 

@@ -19,6 +19,7 @@ set(PIXTAK_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/run_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/true_colour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/true_colour_rows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/indexed_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unseen_runs.cpp
 )
 set(PIXTAK_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

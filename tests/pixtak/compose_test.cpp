@@ -25,13 +25,18 @@ class ComposeTest : public ::testing::Test {
     mask_.assign(32 * 256, 0);
     FillDisplay(255);
   }
-  // Every stored row put on the screen, the bottom one first, as the
-  // reader puts them.
+  // Every row put on the screen, the bottom one first, as the reader puts
+  // them: as 8-bit rows whose colour table gives each entry its own index.
   void Compose() {
-    for (int r = 0; r < image_->height; r++)
-      PutComposedRow(static_cast<int16_t>(image_->height - 1 - r),
-                     mask_.data() + r * image_->and_row_bytes, image_->and_row_bytes,
-                     pixels_.data() + r * image_->width, image_->width);
+    uint8_t reduced[256];
+    for (int k = 0; k < 256; k++) reduced[k] = static_cast<uint8_t>(k);
+    std::vector<uint8_t> row(static_cast<size_t>(image_->width));
+    for (int r = 0; r < image_->height; r++) {
+      for (int x = 0; x < image_->width; x++)
+        row[x] = static_cast<uint8_t>(pixels_[r * image_->width + x] & 0xFF);
+      PutIndexedRow(static_cast<int16_t>(image_->height - 1 - r), row.data(), image_->width, 8,
+                    reduced, mask_.data() + r * image_->and_row_bytes, image_->and_row_bytes);
+    }
   }
   // An opaque image of colour 0 with the stored mask row length of width.
   void Shape(int width, int height) {

@@ -1,10 +1,12 @@
 #include "pixtak/fixed_palette.h"
 #include "pixtak/icon_file.h"
+#include "pixtak/indexed_rows.h"
 #include "platform/soft_screen.h"
 #include "tests/pixtak/import_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -80,23 +82,31 @@ class ReduceTest : public ::testing::Test {
     image_->xor_count = image_->xor_row_bytes * height;
     rows_.assign(static_cast<size_t>(image_->xor_count), 0);
   }
-  // Each stored row through its depth's reducer, as the composition takes
-  // it, into pixels_, the bottom row first.
+  // Each stored row reduced and composed under an opaque mask, which
+  // leaves each pixel its palette index, into pixels_, the bottom row
+  // first; what lies past a row's width must be the mask's 0 too.
   void Reduce() {
     uint8_t reduced[kColourTableRoom];
     ReduceColourTable(image_.get(), reduced);
-    const PixelFormat* format = BitmapPixelFormat(image_->info.biBitCount);
-    pixels_.assign(static_cast<size_t>(image_->width) * image_->height, 0xEEEE);
-    for (int r = 0; r < image_->height; r++)
-      format->reduce(rows_.data() + r * image_->xor_row_bytes, image_->width, reduced,
-                     pixels_.data() + r * image_->width);
+    const int32_t mask_row_bytes = 4 * ((image_->width + 31) / 32);
+    const std::vector<uint8_t> opaque(static_cast<size_t>(mask_row_bytes), 0);
+    std::vector<uint8_t> out(8 * static_cast<size_t>(mask_row_bytes));
+    pixels_.clear();
+    for (int r = 0; r < image_->height; r++) {
+      std::fill(out.begin(), out.end(), 0xEE);
+      ASSERT_TRUE(ComposeIndexedRow(rows_.data() + r * image_->xor_row_bytes, image_->width,
+                                    image_->info.biBitCount, reduced, opaque.data(),
+                                    mask_row_bytes, out.data()));
+      pixels_.insert(pixels_.end(), out.begin(), out.begin() + image_->width);
+      for (size_t x = image_->width; x < out.size(); x++) ASSERT_EQ(0, out[x]) << x;
+    }
   }
   void Colour(int k, uint8_t red, uint8_t green, uint8_t blue) {
     image_->colour_table[k] = RGBQUAD{blue, green, red, 0};
   }
   std::unique_ptr<IconImage> image_;
   std::vector<uint8_t> rows_;
-  std::vector<uint16_t> pixels_;
+  std::vector<uint8_t> pixels_;
 };
 
 TEST_F(ReduceTest, OneBitIsBlackOrWhiteWhateverTheTable) {
@@ -106,14 +116,14 @@ TEST_F(ReduceTest, OneBitIsBlackOrWhiteWhateverTheTable) {
   rows_[0] = 0xA5;
   rows_[4] = 0x0F;  // the second stored row, after three fill bytes
   Reduce();
-  const uint16_t expected[16] = {63, 0, 63, 0, 0, 63, 0, 63, 0, 0, 0, 0, 63, 63, 63, 63};
+  const uint8_t expected[16] = {63, 0, 63, 0, 0, 63, 0, 63, 0, 0, 0, 0, 63, 63, 63, 63};
   for (int n = 0; n < 16; n++) EXPECT_EQ(pixels_[n], expected[n]) << n;
   // A row that ends within a byte: its last pixels from that byte's high bits.
   Shape(11, 1, 1);
   rows_[0] = 0x81;
   rows_[1] = 0xBF;
   Reduce();
-  const uint16_t narrow[11] = {63, 0, 0, 0, 0, 0, 0, 63, 63, 0, 63};
+  const uint8_t narrow[11] = {63, 0, 0, 0, 0, 0, 0, 63, 63, 0, 63};
   for (int n = 0; n < 11; n++) EXPECT_EQ(pixels_[n], narrow[n]) << n;
 }
 
@@ -127,7 +137,7 @@ TEST_F(ReduceTest, FourBitTakesHighNibbleFirst) {
   rows_[4] = 0xF1;
   rows_[5] = 0x20;
   Reduce();
-  const uint16_t expected[6] = {48, 12, 3, 12, 48, 3};
+  const uint8_t expected[6] = {48, 12, 3, 12, 48, 3};
   for (int n = 0; n < 6; n++) EXPECT_EQ(pixels_[n], expected[n]) << n;
 }
 
