@@ -51,6 +51,7 @@ class Step:
         self.log = None
         self.started = None
         self.seconds = None
+        self.cpu = None
 
 
 def share(fraction):
@@ -125,6 +126,18 @@ def stop(steps):
         except ProcessLookupError:
             pass
         step.process.wait()
+
+
+def reap(step):
+    """The step's exit code once it has ended, else None. Reaped here
+    rather than by Popen, so that the processor time of the step and of
+    every process it waited for is known (user and system seconds)."""
+    pid, status, usage = os.wait4(step.process.pid, os.WNOHANG)
+    if pid == 0:
+        return None
+    step.process.returncode = os.waitstatus_to_exitcode(status)
+    step.cpu = (usage.ru_utime, usage.ru_stime)
+    return step.process.returncode
 
 
 def show(step, verdict):
@@ -202,7 +215,7 @@ def main(argv):
                 sys.stdout.flush()
             time.sleep(0.2)
             for step in list(running):
-                code = step.process.poll()
+                code = reap(step)
                 if code is None:
                     continue
                 running.remove(step)
@@ -226,6 +239,16 @@ def main(argv):
         print("%-20s %8.0f %8.0f" % (step.name, step.started - begin,
                                     step.seconds))
     print("%-20s %8s %8.0f" % ("whole run, %d cores" % CORES, "", total))
+    # Where the processors went, on standard error beside the table: the
+    # user and system seconds of each step and the processes it waited for.
+    sys.stdout.flush()
+    sys.stderr.write("%-20s %8s %8s\n" % ("step", "user s", "system s"))
+    for step in sorted(finished, key=lambda step: step.started):
+        sys.stderr.write("%-20s %8.0f %8.0f\n" % (step.name, step.cpu[0],
+                                                  step.cpu[1]))
+    sys.stderr.write("%-20s %8.0f %8.0f\n" % (
+        "all steps", sum(step.cpu[0] for step in finished),
+        sum(step.cpu[1] for step in finished)))
     return 0
 
 
