@@ -6,8 +6,8 @@
 #   sh scripts/fuzz.sh share CORES WORKER_SECONDS
 #                                        the targets side by side, CORES
 #                                        workers shared out among them, each
-#                                        target long enough for at least
-#                                        WORKER_SECONDS (workers x seconds)
+#                                        target until its workers have spent
+#                                        WORKER_SECONDS of processor time
 #   sh scripts/fuzz.sh build             only builds the targets
 #   sh scripts/fuzz.sh merge             minimises the seed corpora in
 #                                        tests/fuzz/corpus (-merge=1); the
@@ -50,9 +50,16 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= \
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 [ "$mode" = build ] && exit 0
 
-work=$(mktemp -d)
+# Every temporary file of the fuzzers and the tools goes in here: in
+# memory where the system offers it, since the tools sync the files they
+# write, and on a disk each sync would keep a worker waiting instead of
+# fuzzing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  work=$(mktemp -d -p /dev/shm)
+else
+  work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
-# Every temporary file of the fuzzers and the tools goes in here.
 export TMPDIR="$work"
 # A smaller quarantine than the default 256 MB keeps several workers in
 # memory; freed blocks are still held long enough to catch late uses.
@@ -95,14 +102,32 @@ run_target() {
   mkdir "$work/$1"
   cp "$corpus"/* "$work/$1"/
   log="$build/findings/$1.log"
+  # Findings of earlier runs stay; this run's are the files that are new.
+  before=$(ls "$build/findings" | grep -v '\.log$' || true)
   status=0
-  "$target" -fork="$workers" -max_total_time="$seconds" -timeout="$timeout" \
-    -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -max_len="$4" \
-    -dict="$seeds/$3" -artifact_prefix="$build/findings/$1-" "$work/$1" \
-    >"$log" 2>&1 || status=$?
+  if [ "$mode" = share ]; then
+    # The workers' processor seconds, not the wall clock, end the run
+    # (scripts/fuzz_budget.py), so that a machine busy with other steps
+    # still gives every target its worker-seconds; the wall-clock limit
+    # only bounds a run that gets no processor at all.
+    python3 "$root/scripts/fuzz_budget.py" "$budget" "$log" \
+      "$target" -fork="$workers" -max_total_time=$((budget * 20 + 600)) \
+      -timeout="$timeout" -print_funcs=0 \
+      -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -max_len="$4" \
+      -dict="$seeds/$3" -artifact_prefix="$build/findings/$1-" "$work/$1" \
+      || status=$?
+  else
+    "$target" -fork="$workers" -max_total_time="$seconds" -timeout="$timeout" \
+      -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -max_len="$4" \
+      -dict="$seeds/$3" -artifact_prefix="$build/findings/$1-" "$work/$1" \
+      >"$log" 2>&1 || status=$?
+  fi
+  after=$(ls "$build/findings" | grep -v '\.log$' || true)
   last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)
-  echo "$1: $last"
-  if [ "$status" -ne 0 ] || ! echo "$last" | grep -q 'oom/timeout/crash: 0/0/0'; then
+  spent=$(grep '^worker-seconds:' "$log" | tail -n 1)
+  echo "$1: $last${spent:+ ($spent)}"
+  if [ "$status" -ne 0 ] || [ "$before" != "$after" ] ||
+     ! echo "$last" | grep -q 'oom/timeout/crash: 0/0/0'; then
     tail -n 60 "$log"
     echo "$1: FINDING (exit status $status), see $log" >&2
     exit 1
@@ -127,10 +152,10 @@ fuzz png_rows_fuzz         png_corpus      icon.dict     8192
 count=$(wc -l <"$work/targets")
 workers=$((cores / count))
 [ "$workers" -ge 1 ] || workers=1
-seconds=$(((worker_seconds + workers - 1) / workers))
+budget=$worker_seconds
 at_once=$((cores / workers))
 [ "$at_once" -ge 1 ] || at_once=1
-echo "fuzzing $count targets, $at_once at once, $workers worker(s) and $seconds s each"
+echo "fuzzing $count targets, $at_once at once, each on $workers worker(s) until they have spent $budget s of processor time"
 running=""
 failed=0
 # finish_oldest: waits for the first target still running and shows what

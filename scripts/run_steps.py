@@ -11,13 +11,17 @@ scripts/ci.d says what it needs in its header comment:
     # needs: host dos        trees: host, sanitize, dos, fuzz
     # after: ctest-host      other steps that must have passed first
     # cores: 6               cores it keeps busy ("all": every core)
+    # nice: 10               runs at this niceness, beside the others
     # quick: yes             also part of the quick run
 
 Steps start in the order of the table while their cores fit in half as
 many again as this process may run on (taskset counts): the steps do not
 keep their cores busy all the time, builds least of all. A step wider than
-what is free waits, unless nothing runs at all. Each step's output goes to a log file
-and is printed whole when the step ends, with its wall time. The first
+what is free waits, unless nothing runs at all. A step with a niceness
+takes what the others leave: its cores are not counted, so it must bound
+its work by processor time, not by the clock (as the fuzzing does). Each
+step's output goes to a log file and is printed whole when the step ends,
+with its wall time. The first
 step that fails ends the run: the others are stopped, and the last line
 names the step. A passing run ends with a table of the steps and their
 seconds.
@@ -25,6 +29,7 @@ seconds.
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -34,19 +39,20 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORES = len(os.sched_getaffinity(0))
 CAPACITY = CORES + CORES // 2
-HEADER = re.compile(r"^# (needs|after|cores|quick): *(.*?) *$")
+HEADER = re.compile(r"^# (needs|after|cores|nice|quick): *(.*?) *$")
 TREES = ("host", "sanitize", "dos", "fuzz")
 
 
 class Step:
     def __init__(self, name, command, needs=(), cores=1, quick=False,
-                 build=False):
+                 build=False, nice=0):
         self.name = name
         self.command = command
         self.needs = list(needs)
         self.cores = max(1, min(CORES, cores))
         self.quick = quick
         self.build = build
+        self.nice = nice
         self.process = None
         self.log = None
         self.started = None
@@ -104,7 +110,8 @@ def script_steps():
         steps.append(Step(name[:-3], ["sh", "scripts/ci.d/" + name],
                           needs=needs,
                           cores=CORES if cores == "all" else int(cores),
-                          quick=fields.get("quick") == "yes"))
+                          quick=fields.get("quick") == "yes",
+                          nice=int(fields.get("nice", "0"))))
     return steps
 
 
@@ -168,6 +175,11 @@ def main(argv):
             return 2
 
     env = dict(os.environ)
+    # The trees this run makes are Ninja trees where Ninja is installed:
+    # it spends less processor time than make does between the compiles.
+    # A tree that is there keeps the generator it was made with.
+    if "CMAKE_GENERATOR" not in env and shutil.which("ninja"):
+        env["CMAKE_GENERATOR"] = "Ninja"
     env["MENVOX_TREES_BUILT"] = "1"
     env.pop("MENVOX_HOST_BUILD", None)
     if quick:
@@ -185,11 +197,12 @@ def main(argv):
     finished = []
     try:
         while waiting or running:
-            used = sum(step.cores for step in running)
+            used = sum(step.cores for step in running if not step.nice)
             for step in list(waiting):
                 if not all(need in passed for need in step.needs):
                     continue
-                if running and used + step.cores > CAPACITY:
+                if (not step.nice and running and
+                        used + step.cores > CAPACITY):
                     continue
                 step_env = dict(env)
                 step_env["MENVOX_CORES"] = str(step.cores)
@@ -203,13 +216,16 @@ def main(argv):
                 command = step.command
                 if command[0] == "ctest":
                     command = command + ["-j", str(step.cores)]
+                if step.nice:
+                    command = ["nice", "-n", str(step.nice)] + command
                 step.process = subprocess.Popen(
                     command, cwd=ROOT, env=step_env, stdin=subprocess.DEVNULL,
                     stdout=step.log, stderr=subprocess.STDOUT,
                     start_new_session=True)
                 waiting.remove(step)
                 running.append(step)
-                used += step.cores
+                if not step.nice:
+                    used += step.cores
                 print("-- %s started (%d cores) at %.0f s"
                       % (step.name, step.cores, step.started - begin))
                 sys.stdout.flush()
