@@ -9,7 +9,13 @@ int BiosKeystrokeWaiting(void) {
 }
 
 uint16_t BiosReadKeystroke(void) {
+  // The BIOS waits for a key by polling, which keeps the processor (and an
+  // emulator's host core) busy the whole time; halted, it sleeps between
+  // the interrupts instead.
+  while (!BiosKeystrokeWaiting()) BiosAwaitInterrupt();
   uint32_t ax = 0x1000;
   __asm__ volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
   return (uint16_t)ax;
 }
+
+void BiosAwaitInterrupt(void) { __asm__ volatile("sti\n\thlt" : : : "memory"); }

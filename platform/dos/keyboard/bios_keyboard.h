@@ -12,5 +12,8 @@ int BiosKeystrokeWaiting(void);
 // INT 16h AH=10h: waits for and removes the next keystroke; the scan code
 // in the high byte, the character in the low byte.
 uint16_t BiosReadKeystroke(void);
+// Halts the processor until the next interrupt: a key's, or the timer's
+// within 55 ms.
+void BiosAwaitInterrupt(void);
 
 #endif

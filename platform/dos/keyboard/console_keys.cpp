@@ -37,8 +37,15 @@ int IsBreakKey(uint16_t keystroke) {
 
 }  // namespace
 
+// A test that finds no key is made in a loop waiting for one: it halts
+// until the next interrupt and looks again before it answers, so that the
+// loop does not keep the processor busy (as the window's test waits for
+// the next event). A key typed between the look and the halt is seen at
+// the timer's next tick.
 int ConsoleKeyAvailable(void) {
-  return g_scan_waiting || BiosKeystrokeWaiting();
+  if (g_scan_waiting || BiosKeystrokeWaiting()) return 1;
+  BiosAwaitInterrupt();
+  return BiosKeystrokeWaiting();
 }
 
 int ConsoleReadChar(void) {

@@ -14,6 +14,9 @@ namespace {
 
 std::deque<uint16_t> g_keystrokes;
 bool g_break_held;
+// Keystrokes that arrive while the processor is halted, one per halt.
+std::deque<uint16_t> g_typed_while_halted;
+int g_halts;
 
 }  // namespace
 
@@ -21,6 +24,12 @@ void HoldBreakToEnd(void) {}
 bool BreakWasHeld(void) { return g_break_held; }
 
 int BiosKeystrokeWaiting(void) { return !g_keystrokes.empty(); }
+void BiosAwaitInterrupt(void) {
+  ++g_halts;
+  if (g_typed_while_halted.empty()) return;
+  g_keystrokes.push_back(g_typed_while_halted.front());
+  g_typed_while_halted.pop_front();
+}
 
 uint16_t BiosReadKeystroke(void) {
   if (g_keystrokes.empty()) {
@@ -108,6 +117,26 @@ TEST(ConsoleKeys, KeepTheScanCodeForTheNextReadBehindLaterKeys) {
   EXPECT_EQ(ConsoleReadChar(), 0x85);
   EXPECT_EQ(ConsoleReadChar(), 'n');
   EXPECT_EQ(ConsoleKeyAvailable(), 0);
+}
+
+// A loop waiting for a key halts between its looks instead of polling: a
+// test that finds nothing halts once and reports a key that came
+// meanwhile; one that finds a key answers without halting.
+TEST(ConsoleKeys, HaltWhileWaitingAndSeeWhatCameMeanwhile) {
+  g_keystrokes.clear();
+  g_typed_while_halted = {0x1579};
+  g_halts = 0;
+  EXPECT_EQ(ConsoleKeyAvailable(), 1);
+  EXPECT_EQ(g_halts, 1);
+  EXPECT_EQ(ConsoleReadChar(), 'y');
+  EXPECT_EQ(ConsoleKeyAvailable(), 0);
+  EXPECT_EQ(g_halts, 2);
+
+  g_keystrokes = {0x1559};
+  g_halts = 0;
+  EXPECT_EQ(ConsoleKeyAvailable(), 1);
+  EXPECT_EQ(g_halts, 0);
+  ConsoleReadChar();
 }
 
 }  // namespace
