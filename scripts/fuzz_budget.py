@@ -87,6 +87,16 @@ def main(argv):
                                   stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL,
                                   start_new_session=True)
+
+    # The fuzzer and its workers are a process group of their own, which
+    # a stop of the caller's group does not reach: they end with this
+    # script.
+    def end(number, frame):
+        os.killpg(fuzzer.pid, signal.SIGKILL)
+        fuzzer.wait()
+        sys.exit(128 + number)
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, end)
     spent = 0.0
     status = None
     while status is None:
