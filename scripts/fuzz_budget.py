@@ -86,11 +86,11 @@ def main(argv):
         fuzzer = subprocess.Popen(argv[3:], stdout=log,
                                   stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL,
-                                  start_new_session=True)
+                                  preexec_fn=os.setpgrp)
 
-    # The fuzzer and its workers are a process group of their own, which
-    # a stop of the caller's group does not reach: they end with this
-    # script.
+    # The fuzzer and its workers are a process group of their own (in the
+    # caller's session, so that they keep its priority), which a stop of
+    # the caller's group does not reach: they end with this script.
     def end(number, frame):
         os.killpg(fuzzer.pid, signal.SIGKILL)
         fuzzer.wait()

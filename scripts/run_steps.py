@@ -135,6 +135,21 @@ def stop(steps):
         step.process.wait()
 
 
+def lower_priority(nice):
+    """What a niced step's process does before it starts: where the system
+    groups the processor time by session (autogroup), a process's niceness
+    only counts within its own session, and every step is one; so the
+    session's group is niced as well."""
+    def lower():
+        os.nice(nice)
+        try:
+            with open("/proc/self/autogroup", "w") as handle:
+                handle.write(str(nice))
+        except OSError:
+            pass
+    return lower
+
+
 def reap(step):
     """The step's exit code once it has ended, else None. Reaped here
     rather than by Popen, so that the processor time of the step and of
@@ -216,12 +231,11 @@ def main(argv):
                 command = step.command
                 if command[0] == "ctest":
                     command = command + ["-j", str(step.cores)]
-                if step.nice:
-                    command = ["nice", "-n", str(step.nice)] + command
                 step.process = subprocess.Popen(
                     command, cwd=ROOT, env=step_env, stdin=subprocess.DEVNULL,
                     stdout=step.log, stderr=subprocess.STDOUT,
-                    start_new_session=True)
+                    start_new_session=True,
+                    preexec_fn=lower_priority(step.nice) if step.nice else None)
                 waiting.remove(step)
                 running.append(step)
                 if not step.nice:
