@@ -18,8 +18,10 @@ Steps start in the order of the table while their cores fit in half as
 many again as this process may run on (taskset counts): the steps do not
 keep their cores busy all the time, builds least of all. A step wider than
 what is free waits, unless nothing runs at all. A step with a niceness
-takes what the others leave: its cores are not counted, so it must bound
-its work by processor time, not by the clock (as the fuzzing does). Each
+runs as any other where its cores fit; where they do not, it starts all
+the same, at that niceness, and takes what the others leave: its cores are
+not counted, so it must bound its work by processor time, not by the
+clock (as the fuzzing does). Each
 step's output goes to a log file and is printed whole when the step ends,
 with its wall time. The first
 step that fails ends the run: the others are stopped, and the last line
@@ -53,6 +55,7 @@ class Step:
         self.quick = quick
         self.build = build
         self.nice = nice
+        self.niced = False
         self.process = None
         self.log = None
         self.started = None
@@ -212,13 +215,14 @@ def main(argv):
     finished = []
     try:
         while waiting or running:
-            used = sum(step.cores for step in running if not step.nice)
+            used = sum(step.cores for step in running if not step.niced)
             for step in list(waiting):
                 if not all(need in passed for need in step.needs):
                     continue
-                if (not step.nice and running and
-                        used + step.cores > CAPACITY):
+                wide = running and used + step.cores > CAPACITY
+                if wide and not step.nice:
                     continue
+                step.niced = bool(wide)
                 step_env = dict(env)
                 step_env["MENVOX_CORES"] = str(step.cores)
                 # A build runs as many jobs as there are cores: its share
@@ -235,13 +239,16 @@ def main(argv):
                     command, cwd=ROOT, env=step_env, stdin=subprocess.DEVNULL,
                     stdout=step.log, stderr=subprocess.STDOUT,
                     start_new_session=True,
-                    preexec_fn=lower_priority(step.nice) if step.nice else None)
+                    preexec_fn=lower_priority(step.nice) if step.niced
+                    else None)
                 waiting.remove(step)
                 running.append(step)
-                if not step.nice:
+                if not step.niced:
                     used += step.cores
-                print("-- %s started (%d cores) at %.0f s"
-                      % (step.name, step.cores, step.started - begin))
+                print("-- %s started (%d cores%s) at %.0f s"
+                      % (step.name, step.cores,
+                         ", niceness %d" % step.nice if step.niced else "",
+                         step.started - begin))
                 sys.stdout.flush()
             time.sleep(0.2)
             for step in list(running):
