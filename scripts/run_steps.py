@@ -18,10 +18,10 @@ Steps start in the order of the table while their cores fit in half as
 many again as this process may run on (taskset counts): the steps do not
 keep their cores busy all the time, builds least of all. A step wider than
 what is free waits, unless nothing runs at all. A step with a niceness
-runs as any other where its cores fit; where they do not, it starts all
-the same, at that niceness, and takes what the others leave: its cores are
-not counted, so it must bound its work by processor time, not by the
-clock (as the fuzzing does). Each
+runs as any other where the machine has the cores it declares; on fewer
+cores it starts as soon as what it needs is there, at that niceness, and
+takes what the others leave: its cores are not counted, so it must bound
+its work by processor time, not by the clock (as the fuzzing does). Each
 step's output goes to a log file and is printed whole when the step ends,
 with its wall time. The first
 step that fails ends the run: the others are stopped, and the last line
@@ -52,10 +52,10 @@ class Step:
         self.command = command
         self.needs = list(needs)
         self.cores = max(1, min(CORES, cores))
+        self.niced = bool(nice) and cores > CORES
         self.quick = quick
         self.build = build
         self.nice = nice
-        self.niced = False
         self.process = None
         self.log = None
         self.started = None
@@ -219,10 +219,9 @@ def main(argv):
             for step in list(waiting):
                 if not all(need in passed for need in step.needs):
                     continue
-                wide = running and used + step.cores > CAPACITY
-                if wide and not step.nice:
+                if (not step.niced and running and
+                        used + step.cores > CAPACITY):
                     continue
-                step.niced = bool(wide)
                 step_env = dict(env)
                 step_env["MENVOX_CORES"] = str(step.cores)
                 # A build runs as many jobs as there are cores: its share

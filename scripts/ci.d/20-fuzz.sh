@@ -2,8 +2,9 @@
 # Fuzzes every target side by side (scripts/fuzz.sh share), each until its
 # workers have spent 120 s of processor time (MENVOX_FUZZ_SECONDS), 10 in
 # the quick run; a crash, sanitizer report, broken check or hang fails the
-# step. It runs at a lower priority beside the other steps and takes the
-# processor time they leave, which its budget in processor seconds allows.
+# step. On fewer than its 8 cores it runs at a lower priority beside the
+# other steps and takes the processor time they leave, which its budget in
+# processor seconds allows.
 # needs: fuzz
 # cores: 8
 # nice: 10
