@@ -17,7 +17,7 @@
 //                                 the first import of the input gives it
 //
 // Beyond what the sanitizers catch: the result is 0 or 1, and 1 comes with
-// a message; the library keeps its earlier record byte for byte and stays
+// a message unless a break key (03h) ended the import; the library keeps its earlier record byte for byte and stays
 // whole records; every appended record has the header words 31, 31 and
 // only bytes the drawing can give (0 to 63 opaque, 192 to 255 masked); a
 // yes appends exactly one record and any other key none; a completed
@@ -25,6 +25,7 @@
 // appended and the first yes ends the import; no file is left open.
 #include "pixtak/icon_record.h"
 #include "pixtak/pixtak_entry.h"
+#include "platform/console.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/null_display.h"
 #include "tests/support/scripted_console.h"
@@ -62,6 +63,7 @@ struct Outcome {
   int result;
   size_t reads;  // keys read: one per image shown, one after a failure
   long output;   // bytes of messages
+  bool broke;    // a break key (Ctrl+C) was among the keys read
   std::vector<uint8_t> library;
 };
 
@@ -117,6 +119,7 @@ Outcome RunImport(const Input& input) {
   outcome.result = PixtakEntry(2, argv);
   outcome.reads = ScriptedConsoleReads();
   outcome.output = CapturedOutputLength();
+  outcome.broke = ConsoleBreakRequested() != 0;
   outcome.library = ReadWholeFile(kLibrary);
   if (LowestFreeDescriptor() != g_free_descriptor) Fail("a file left open", LowestFreeDescriptor());
   return outcome;
@@ -148,7 +151,9 @@ long AppendedRecords(const Outcome& outcome, bool earlier_record) {
 size_t ImagesShown(const Outcome& outcome) {
   if (outcome.result != 0 && outcome.result != 1) Fail("result neither 0 nor 1", outcome.result);
   if (outcome.result == 0) return outcome.reads;
-  if (outcome.output == 0) Fail("failure without a message", 0);
+  // A break at a question ends the import with 1 and no message of its
+  // own; the break key is no yes, so it may count as the key after it.
+  if (outcome.output == 0 && !outcome.broke) Fail("failure without a message", 0);
   if (outcome.reads == 0) Fail("failure without waiting for a key", 0);
   return outcome.reads - 1;
 }
