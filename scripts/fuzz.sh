@@ -158,6 +158,7 @@ at_once=$((cores / workers))
 echo "fuzzing $count targets, $at_once at once, each on $workers worker(s) until they have spent $budget s of processor time"
 running=""
 failed=0
+share=""
 # finish_oldest: waits for the first target still running and shows what
 # it printed.
 finish_oldest() {
@@ -169,11 +170,22 @@ finish_oldest() {
   wait "$oldest_pid" || failed=1
   cat "$work/$oldest_name.out"
 }
+# The targets of a last wave smaller than the others wait for the wave
+# before to end and share out all the cores among them: as the budget is
+# the workers' processor seconds, more workers end it sooner, where one
+# target alone would leave the other cores idle.
+left=$count
 while read -r name corpus dictionary longest; do
   set -- $running
   [ "$#" -lt "$at_once" ] || finish_oldest
+  if [ "$share" = "" ] && [ "$left" -lt "$at_once" ] && [ "$workers" -eq 1 ]; then
+    while [ -n "$(echo $running)" ]; do finish_oldest; done
+    share=$((cores / left))
+    workers=$share
+  fi
   (run_target "$name" "$corpus" "$dictionary" "$longest") >"$work/$name.out" 2>&1 &
   running="$running $!:$name"
+  left=$((left - 1))
 done <"$work/targets"
 while [ -n "$(echo $running)" ]; do finish_oldest; done
 exit "$failed"
