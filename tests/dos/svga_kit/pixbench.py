@@ -9,7 +9,9 @@ roughly a 486 at 33 MHz); PIXBENCH imports the icon files of the DOSBox
 cases (images of 16 to 64 pixels, in two files), then the same images 21
 to one file, one 256x256 image at 32 bits (whose alpha makes its mask), one
 at 24 bits (whose mask is read from the file beside its rows), one 256x256
-PNG-compressed image, and one 16x16 PNG-compressed image alone and with
+PNG-compressed image of noise (hardly compressible, 180 KB), one drawn as
+icons are (a disc of soft edges, Paeth rows, 17 KB), and one 16x16
+PNG-compressed image alone and with
 1 MB behind it in its file (whose read must not grow with what follows),
 each until ten seconds of BIOS ticks have passed, and reports the time per
 image for each. --small runs the first two alone (the images of 16 to 64
@@ -32,6 +34,8 @@ sys.path.insert(0, os.path.dirname(HERE))
 
 import dosbox  # noqa: E402
 import icon_files  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "bench"))
+import pixtak_bench  # noqa: E402  (the drawn PNG of the Linux bench)
 import pixtak_dosbox  # noqa: E402
 
 RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
@@ -39,6 +43,7 @@ RUNS = [("images of 16 to 64 pixels", "MIXED.ICO SCALED.ICO"),
         ("a 256x256 image at 32 bits", "BIG32.ICO"),
         ("a 256x256 image at 24 bits, its mask stored", "BIG24.ICO"),
         ("a 256x256 PNG-compressed image", "PNG256.ICO"),
+        ("a 256x256 PNG entry drawn as icons are", "PNGART.ICO"),
         ("a 16x16 PNG-compressed image", "PNG16.ICO"),
         ("the same with 1 MB behind it in the file", "PNGTAIL.ICO")]
 
@@ -74,6 +79,8 @@ def main():
     with open(os.path.join(folder, "PNG256.ICO"), "wb") as handle:
         handle.write(icon_files.icon_file_bytes(
             [icon_files.png_image(256, 256, 22)]))
+    with open(os.path.join(folder, "PNGART.ICO"), "wb") as handle:
+        handle.write(icon_files.icon_file_bytes([pixtak_bench.art_png_image(256)]))
     small_png = icon_files.icon_file_bytes([icon_files.png_image(16, 16, 23)])
     with open(os.path.join(folder, "PNG16.ICO"), "wb") as handle:
         handle.write(small_png)
@@ -93,7 +100,7 @@ def main():
     if args.pieces:
         shutil.copy(args.pieces, os.path.join(folder, "KITBENCH.EXE"))
         # The small images, and without --small each 256x256 image alone.
-        for what, files in [RUNS[0]] + ([] if args.small else RUNS[2:5]):
+        for what, files in [RUNS[0]] + ([] if args.small else RUNS[2:6]):
             pieces.append((what, session.run("KITBENCH " + files, cwd="D:\\")))
     finished = session.start()
     failed = not finished
