@@ -1,11 +1,7 @@
-// Reduction of 16-, 24- and 32-bit rows to the fixed palette, the
-// rewriting of bitfields rows and the test for alpha. Sizes are checked
+// The 5-5-5 rule, the rewriting of bitfields rows and the test for alpha. Sizes are checked
 // by division before any product is formed, so that no count overflows
 // whatever the header says.
 #include "pixtak/true_colour.h"
-
-#include "platform/progress.h"
-
 
 namespace {
 
@@ -16,30 +12,6 @@ bool FitsRoom(int32_t count, int32_t item_bytes, int32_t room) {
 
 bool SizePositive(int32_t width, int32_t height) {
   return width > 0 && height > 0 && width <= kWidestPaddedRow;
-}
-
-// True when width * height entries fit room.
-bool PixelsFit(int32_t width, int32_t height, int32_t room) {
-  return SizePositive(width, height) && FitsRoom(height, width, room);
-}
-
-// One stored pixel of 16, 24 or 32 bits. The depth is a template argument,
-// so that each depth gets its own loop without a test per pixel.
-template <int32_t kBits>
-uint8_t ReduceStoredPixel(const uint8_t* pixel) {
-  if (kBits == 16) return ReduceRgb555(static_cast<uint16_t>(pixel[0] | (pixel[1] << 8)));
-  return ReduceRgb(pixel[2], pixel[1], pixel[0]);
-}
-
-template <int32_t kBits>
-void ReduceStoredRows(const uint8_t* xor_bytes, int32_t row_bytes, int32_t width,
-                      int32_t height, uint16_t* pixels) {
-  for (int32_t r = 0; r < height; ++r) {
-    ProgressStep();
-    const uint8_t* pixel = xor_bytes + r * row_bytes;
-    uint16_t* out = pixels + r * width;
-    for (int32_t x = 0; x < width; ++x, pixel += kBits / 8) out[x] = ReduceStoredPixel<kBits>(pixel);
-  }
 }
 
 // One component of a bitfields pixel: where its mask lies and how to widen
@@ -108,26 +80,6 @@ uint8_t ReduceRgb555(uint16_t pixel) {
   uint8_t green = static_cast<uint8_t>(((pixel >> 5) & 31) << 3);
   uint8_t blue = static_cast<uint8_t>((pixel & 31) << 3);
   return ReduceRgb(red, green, blue);
-}
-
-bool IsTrueColourDepth(int32_t bits_per_pixel) {
-  return bits_per_pixel == 16 || bits_per_pixel == 24 || bits_per_pixel == 32;
-}
-
-bool ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
-                         int32_t bits_per_pixel, int32_t width, int32_t height,
-                         uint16_t* pixels, int32_t pixel_room) {
-  if (!IsTrueColourDepth(bits_per_pixel) || !PixelsFit(width, height, pixel_room))
-    return false;
-  int32_t row_bytes = PaddedRowBytes(width, bits_per_pixel);
-  if (!FitsRoom(height, row_bytes, xor_count)) return false;
-  if (bits_per_pixel == 16)
-    ReduceStoredRows<16>(xor_bytes, row_bytes, width, height, pixels);
-  else if (bits_per_pixel == 24)
-    ReduceStoredRows<24>(xor_bytes, row_bytes, width, height, pixels);
-  else
-    ReduceStoredRows<32>(xor_bytes, row_bytes, width, height, pixels);
-  return true;
 }
 
 bool HasAlpha(const uint8_t* xor_bytes, int32_t xor_count, int32_t width,

@@ -11,10 +11,9 @@
 // A 24-bit pixel is the bytes blue, green, red; a 32-bit pixel blue,
 // green, red, alpha.
 //
-// The 16-bit rows are reduced to palette indices, width entries per row,
-// which the composition combines with the stored AND mask; the 24- and
-// 32-bit rows and the RGBA rows are reduced and composed over the
-// background in one pass (pixtak/true_colour_rows.h).
+// Every row is reduced and composed over the background in one pass: the
+// 24- and 32-bit rows and the RGBA rows by pixtak/true_colour_rows.h, the
+// 16-bit ones with the indexed depths by pixtak/indexed_rows.h.
 //
 // Transparency. A 32-bit image whose alpha bytes are not all 0 uses its
 // alpha instead of the stored AND mask: alpha below 128 is transparent, so
@@ -36,19 +35,9 @@
 enum { kAlphaOpaqueFrom = 128 };
 
 // The palette index of one 5-5-5 pixel word: ReduceRgb of its components
-// widened to eight bits.
+// widened to eight bits. The rule as it reads; the row loop of 16-bit rows
+// gathers the same bits in fewer steps, and its test holds it to this.
 uint8_t ReduceRgb555(uint16_t pixel);
-
-// True for the bit counts reduced here: 16, 24 and 32.
-bool IsTrueColourDepth(int32_t bits_per_pixel);
-
-// Reduces the stored XOR rows of a 16-, 24- or 32-bit bitmap, bottom row
-// first, PaddedRowBytes(width, bits_per_pixel) bytes each, into pixels.
-// True on success; false when the depth is not one of these, the size is not
-// positive, or the rows do not fit xor_count or pixel_room.
-bool ReduceTrueColourRows(const uint8_t* xor_bytes, int32_t xor_count,
-                         int32_t bits_per_pixel, int32_t width, int32_t height,
-                         uint16_t* pixels, int32_t pixel_room);
 
 // True when the stored rows of a 32-bit bitmap hold an alpha byte that is
 // not 0, so that its alpha rules its transparency; false otherwise, also when

@@ -30,61 +30,6 @@ TEST(TrueColour, Reduces555ByTheTopBitsOfEachComponent) {
   for (const Case& c : cases) EXPECT_EQ(c.index, ReduceRgb555(c.pixel)) << std::hex << c.pixel;
 }
 
-// A 3x2 image in each depth: the rows bottom first and filled to 32 bits,
-// the fill bytes 0xEE so that reading them shows up as a wrong colour.
-struct DepthCase {
-  int bits;
-  std::vector<uint8_t> rows;
-};
-
-const uint16_t kExpected[6] = {48, 12, 3, 63, 21, 0};  // bottom row, then top
-
-std::vector<uint8_t> Rows24() {
-  return {0, 0, 255, 0, 255, 0, 255, 0, 0, 0xEE, 0xEE, 0xEE,
-          255, 255, 255, 64, 64, 64, 63, 63, 63, 0xEE, 0xEE, 0xEE};
-}
-
-TEST(TrueColour, ReducesEachDepthSkippingTheRowFill) {
-  const DepthCase cases[] = {
-      {16, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xEE, 0xEE,
-            0xFF, 0x7F, 0x08, 0x21, 0xE7, 0x1C, 0xEE, 0xEE}},
-      {24, Rows24()},
-      {32, {0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9,
-            255, 255, 255, 9, 64, 64, 64, 9, 63, 63, 63, 9}},
-  };
-  for (const DepthCase& c : cases) {
-    uint16_t pixels[6] = {};
-    ASSERT_TRUE(ReduceTrueColourRows(c.rows.data(), static_cast<int32_t>(c.rows.size()), c.bits,
-                                      3, 2, pixels, 6))
-        << c.bits;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(kExpected[i], pixels[i]) << c.bits << " bits, pixel " << i;
-  }
-}
-
-TEST(TrueColour, RefusesCountsThatDoNotFitAndTouchesNothing) {
-  std::vector<uint8_t> rows = Rows24();
-  const int32_t size = static_cast<int32_t>(rows.size());
-  struct Case {
-    const char* what;
-    int32_t xor_count, bits, width, height, pixel_room;
-  } cases[] = {
-      {"rows one byte short", size - 1, 24, 3, 2, 6},
-      {"pixel room one short", size, 24, 3, 2, 5},
-      {"8 bits", size, 8, 3, 2, 6},
-      {"width 0", size, 24, 0, 2, 6},
-      {"negative height", size, 24, 3, -2, 6},
-      {"width that overflows a row", size, 32, 0x7FFFFFF0, 1, 0x7FFFFFFF},
-      {"size that overflows the pixels", size, 24, 0x10000, 0x10000, 0x7FFFFFFF},
-  };
-  for (const Case& c : cases) {
-    uint16_t pixels[6] = {7, 7, 7, 7, 7, 7};
-    EXPECT_FALSE(ReduceTrueColourRows(rows.data(), c.xor_count, c.bits, c.width, c.height,
-                                      pixels, c.pixel_room))
-        << c.what;
-    for (uint16_t p : pixels) EXPECT_EQ(7, p) << c.what;
-  }
-}
-
 // A 32-bit image 3 wide and 2 high whose alpha is 0 or not.
 std::vector<uint8_t> AlphaRows(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4,
                                uint8_t a5) {
