@@ -11,7 +11,7 @@
 #ifndef PIXTAK_ICON_ROWS_H
 #define PIXTAK_ICON_ROWS_H
 
-#include "pixtak/icon_file.h"
+#include "pixtak/icon_image.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #ifndef PIXTAK_PNG_ENTRY_H
 #define PIXTAK_PNG_ENTRY_H
 
-#include "pixtak/icon_file.h"
+#include "pixtak/icon_image.h"
 #include "platform/png_rows.h"
 
 #include <cstdio>
