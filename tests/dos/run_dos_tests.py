@@ -26,6 +26,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dosbox  # noqa: E402
@@ -698,9 +699,67 @@ PNG_CONVERTS = [
 ]
 
 
+def png_file(width, height, colour_type, rows, wbits=15):
+    """A PNG of 8-bit samples whose rows (filter byte first) are deflated
+    with zlib at level 9 in a window of 2**wbits bytes."""
+    def chunk(kind, body):
+        return (len(body).to_bytes(4, "big") + kind + body
+                + zlib.crc32(kind + body).to_bytes(4, "big"))
+    packer = zlib.compressobj(9, zlib.DEFLATED, wbits)
+    data = packer.compress(b"".join(rows)) + packer.flush()
+    header = (width.to_bytes(4, "big") + height.to_bytes(4, "big")
+              + bytes((8, colour_type, 0, 0, 0)))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data)
+            + chunk(b"IEND", b""))
+
+
+def inflate_cases():
+    """(description, PNG bytes) of streams that take the inflater's rarer
+    ways: codes longer than its root tables, matches of one byte and of a
+    few repeated, matches from far back in the window, a window of 512
+    bytes, and such a stream cut short and damaged."""
+    shuffle = random.Random(26)
+    # Bytes of a steep distribution: the rarest have codes of up to 15 bits.
+    skewed = [bytes([0]) + bytes(min(255, int(shuffle.expovariate(1 / 10.0)))
+                                 for _ in range(128)) for _ in range(128)]
+    # RGBA rows of skewed noise with runs of one value, short patterns
+    # repeated and earlier rows copied whole: most matches at one distance
+    # (four rows back), the rest spread out, so that some distance codes
+    # are long as well.
+    rows = []
+    for y in range(128):
+        row = bytearray(min(255, int(shuffle.expovariate(1 / 40.0))) for _ in range(512))
+        kind = shuffle.random()
+        if y >= 4 and kind < 0.5:
+            row = bytearray(rows[-4][1:])
+        elif y >= 1 and kind < 0.7:
+            row = bytearray(rows[-shuffle.randint(1, y)][1:])
+        for _ in range(6):
+            at, length = shuffle.randrange(500), shuffle.randint(3, 300)
+            if shuffle.random() < 0.5:
+                row[at:at + length] = bytes([row[at]]) * length
+            else:
+                pattern = bytes(row[at:at + shuffle.randint(2, 7)])
+                row[at:at + length] = (pattern * length)[:length]
+        rows.append(bytes([0]) + bytes(row[:512]))
+    matches = png_file(128, 128, 6, rows)
+    small_window = png_file(128, 128, 6, rows, wbits=9)
+    return [("skewed grey bytes, long literal codes", png_file(128, 128, 0, skewed)),
+            ("runs, repeats and copied rows, RGBA", matches),
+            ("the same in a window of 512 bytes", small_window),
+            ("the same cut within its data", matches[:len(matches) * 2 // 3]),
+            ("the same with a damaged byte", matches[:3000] + bytes([matches[3000] ^ 0x40])
+             + matches[3001:])]
+
+
 def png_inputs(folder):
     """(description, DOS name) of the PNG files written to folder."""
     inputs = []
+    for description, data in inflate_cases():
+        dos = "P%02d.PNG" % (len(inputs) + 1)
+        with open(os.path.join(folder, dos), "wb") as handle:
+            handle.write(data)
+        inputs.append((description, dos))
     for name in sorted(os.listdir(PNG_CORPUS)):
         dos = "P%02d.PNG" % (len(inputs) + 1)
         shutil.copy(os.path.join(PNG_CORPUS, name), os.path.join(folder, dos))
@@ -735,15 +794,19 @@ def test_png_decoder(exe_dir, host_png_decode):
     session = dosbox.Session()
     session.mount("D", work)
     steps = []
-    for _, dos in inputs:
-        out = dos.replace(".PNG", ".OUT")
-        subprocess.run([host_png_decode, os.path.join(work, dos),
-                        os.path.join(expected_folder, out)],
+    # Each file whole (zlib's inflate) and by rows (our own inflate).
+    ways = [("", ".OUT", "as the host build decodes it"),
+            ("/S ", ".ROW", "by rows as the host build decodes it")]
+    cases = [(description, dos, way) for description, dos in inputs for way in ways]
+    for _, dos, (flag, suffix, _) in cases:
+        out = dos.replace(".PNG", suffix)
+        subprocess.run([host_png_decode] + flag.split() + [os.path.join(work, dos),
+                                                           os.path.join(expected_folder, out)],
                        stdout=subprocess.DEVNULL, check=True)
-        steps.append(session.run("PNGDEC %s %s" % (dos, out), cwd="D:\\"))
+        steps.append(session.run("PNGDEC %s%s %s" % (flag, dos, out), cwd="D:\\"))
     finished = session.start()
-    for (description, dos), step in zip(inputs, steps):
-        out = dos.replace(".PNG", ".OUT")
+    for (description, dos, (_, suffix, how)), step in zip(cases, steps):
+        out = dos.replace(".PNG", suffix)
         with open(os.path.join(expected_folder, out), "rb") as handle:
             expected = handle.read()
         got = None
@@ -757,8 +820,8 @@ def test_png_decoder(exe_dir, host_png_decode):
         if got != expected:
             problems.append("gave %r..., the host build %r..."
                             % (got[:24] if got else got, expected[:24]))
-        report("png: %s (%s) as the host build decodes it, result %s"
-               % (description, dos, expected.split(b" ")[0].decode()), problems)
+        report("png: %s (%s) %s, result %s"
+               % (description, dos, how, expected.split(b" ")[0].decode()), problems)
     session.close()
     shutil.rmtree(work)
 
