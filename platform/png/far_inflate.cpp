@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/png/adler32.h"
+#include "platform/png/far_inflate_fast.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ enum { kKeepNear = kFarInflateNearBytes / 2 };
 enum { kLongestMatch = 258 };
 enum { kWindowMask = kFarInflateWindowBytes - 1 };
 // A root entry for a code no symbol has: one bit read, then damage.
-enum : uint16_t { kNoSymbol = 0xFFF, kNoSymbolEntry = (kNoSymbol << 4) | 1 };
+enum : uint16_t { kNoSymbolEntry = kFarInflateNotPlain | 1 << 8 | 0xFF };
 enum { kNeedMore = -1, kInvalid = -2 };
 enum { kCodeLengthCode, kLiteralCode, kDistanceCode };
 
@@ -73,6 +74,7 @@ uint32_t Reversed(uint32_t code, int bits) {
 // without any code is no damage; each of its codes reads as a bit that
 // names no symbol.
 bool BuildTable(FarInflateTable* table, const uint8_t* lengths, int n, int kind) {
+  table->plain = kind == kLiteralCode ? 256 : kind == kDistanceCode ? 30 : 19;
   memset(table->count, 0, sizeof table->count);
   for (int i = 0; i < n; ++i) table->count[lengths[i]] += 1;
   table->count[0] = 0;
@@ -96,14 +98,17 @@ bool BuildTable(FarInflateTable* table, const uint8_t* lengths, int n, int kind)
   for (int i = 0; i < n; ++i)
     if (lengths[i] != 0) table->symbols[offsets[lengths[i]]++] = static_cast<uint16_t>(i);
 
-  uint16_t unused = left > 0 ? uint16_t{kNoSymbolEntry} : uint16_t{0};
+  uint16_t unused = left > 0 ? uint16_t{kNoSymbolEntry} : uint16_t{kFarInflateNotPlain};
   for (uint32_t e = 0; e < root_size; ++e) table->root[e] = unused;
   uint32_t code = 0;
   uint32_t first = 0;
   uint32_t index = 0;
   for (int l = 1; l <= table->root_bits; ++l) {
     for (uint32_t k = 0; k < table->count[l]; ++k) {
-      uint16_t entry = static_cast<uint16_t>((table->symbols[index + k] << 4) | l);
+      uint32_t symbol = table->symbols[index + k];
+      uint16_t entry = static_cast<uint16_t>(
+          symbol < table->plain ? l << 8 | symbol
+                                : kFarInflateNotPlain | l << 8 | (symbol - table->plain));
       for (uint32_t e = Reversed(code + k, l); e < root_size; e += 1u << l) table->root[e] = entry;
     }
     code = (code + table->count[l]) << 1;
@@ -119,11 +124,12 @@ bool BuildTable(FarInflateTable* table, const uint8_t* lengths, int n, int kind)
 // when bits are too few to tell, kInvalid for a code without symbol.
 inline int Peek(const FarInflateTable* table, uint32_t hold, int bits, int* length) {
   uint16_t entry = table->root[hold & ((1u << table->root_bits) - 1)];
-  int l = entry & 15;
+  int l = (entry >> 8) & 15;
   if (l != 0) {
     if (l > bits) return kNeedMore;
     *length = l;
-    return (entry >> 4) == kNoSymbol ? kInvalid : entry >> 4;
+    if (entry == kNoSymbolEntry) return kInvalid;
+    return (entry & 0xFF) + ((entry & kFarInflateNotPlain) != 0 ? table->plain : 0);
   }
   // Longer than the root: bit by bit, from the codes of root_bits + 1 on.
   if (bits <= table->root_bits) return kNeedMore;
@@ -153,8 +159,8 @@ void BuildFixedTables(FarInflate* s) {
   memset(lengths + 256, 7, 24);
   memset(lengths + 280, 8, 8);
   memset(lengths + 288, 5, 32);
-  s->literals.root_bits = 9;
-  s->distances.root_bits = 8;
+  s->literals.root_bits = kFarInflateLiteralRootBits;
+  s->distances.root_bits = kFarInflateDistanceRootBits;
   BuildTable(&s->literals, lengths, 288, kLiteralCode);
   BuildTable(&s->distances, lengths + 288, 32, kDistanceCode);
 }
@@ -264,6 +270,8 @@ void CopyMatch(FarInflate* s, uint32_t distance, uint32_t count) {
 
 // Whole symbols while the input holds any symbol and there is room: false
 // on damage. Ends with the bits of hold below a byte, the rest given back.
+// The target's fast loop takes what it can between two of this loop's
+// symbols; this loop reads the symbols it leaves.
 // The counts and the tables are kept in locals, written back only around
 // the calls that use them: a byte stored through near[] could alias any
 // field of *s, so fields would be read again after every literal.
@@ -272,10 +280,8 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
   int bits = s->bits;
   const uint8_t* next = in->next;
   const uint8_t* const last = in->end - 8;
-  const uint16_t* const literal_root = s->literals.root;
-  const uint16_t* const distance_root = s->distances.root;
-  const uint32_t literal_mask = (1u << s->literals.root_bits) - 1;
-  const uint32_t distance_mask = (1u << s->distances.root_bits) - 1;
+  const FarInflateTable* const literals = &s->literals;
+  const FarInflateTable* const distances = &s->distances;
   uint8_t* const near = s->near;
   uint32_t fill = s->near_fill;
   uint32_t total = s->total;
@@ -284,6 +290,7 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
   const uint32_t window = 1u << s->window_bits;
   const uint32_t run_start = s->run_start;
   const uint32_t reach_before = run_start < window ? run_start : window;
+  FarInflateFast* const fast = &s->fast;
   bool sound = true;
   while (next <= last && left > 0) {
     if (fill > kFarInflateNearBytes - kLongestMatch) {
@@ -293,14 +300,43 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       Slide(s, out);
       fill = s->near_fill;
     }
+    {
+      // Near has room for a longest match here, so room_end need not lie
+      // beyond its end.
+      uint32_t room = left < kFarInflateNearBytes - fill ? left : kFarInflateNearBytes - fill;
+      uint32_t stop = fill + left < kFarInflateNearBytes - kLongestMatch + 1
+                          ? fill + left
+                          : kFarInflateNearBytes - kLongestMatch + 1;
+      uint32_t reach = total - run_start + reach_before;
+      fast->hold = hold;
+      fast->bits = static_cast<uint32_t>(bits);
+      fast->next = next;
+      // The loop takes a word of input only where two remain before last,
+      // so that it never leaves the input beyond last with a symbol for
+      // this loop, which would then give its bytes back and be called
+      // again at the same place.
+      fast->last = last - 2;
+      fast->to = near + fill;
+      fast->stop = near + stop;
+      fast->room_end = near + fill + room;
+      fast->reach_from = near + fill - (reach < fill ? reach : fill);
+      RunFarInflateFast(s);
+      uint32_t made = static_cast<uint32_t>(fast->to - (near + fill));
+      fill += made;
+      total += made;
+      left -= made;
+      hold = fast->hold;
+      bits = static_cast<int>(fast->bits);
+      next = fast->next;
+      if (next > last || left == 0) break;
+      if (fill > kFarInflateNearBytes - kLongestMatch) continue;
+    }
     while (bits <= 24) {
       hold |= static_cast<uint32_t>(*next++) << bits;
       bits += 8;
     }
-    uint16_t entry = literal_root[hold & literal_mask];
-    int length = entry & 15;
-    int symbol = entry >> 4;
-    if (length == 0) symbol = Peek(&s->literals, hold, bits, &length);
+    int length = 0;
+    int symbol = Peek(literals, hold, bits, &length);
     if (symbol < 256) {
       if (symbol < 0) {
         sound = false;
@@ -331,10 +367,7 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       hold |= static_cast<uint32_t>(*next++) << bits;
       bits += 8;
     }
-    entry = distance_root[hold & distance_mask];
-    length = entry & 15;
-    symbol = entry >> 4;
-    if (length == 0) symbol = Peek(&s->distances, hold, bits, &length);
+    symbol = Peek(distances, hold, bits, &length);
     if (symbol < 0 || symbol >= 30) {
       sound = false;
       break;
@@ -365,22 +398,11 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       match = left;
     }
     left -= match;
-    if (distance <= fill && match < 8) {
-      // A short match within near: byte by byte, without the call.
-      const uint8_t* from = near + fill - distance;
-      uint8_t* to = near + fill;
-      fill += match;
-      total += match;
-      do {
-        *to++ = *from++;
-      } while (--match);
-    } else {
-      s->near_fill = fill;
-      s->total = total;
-      CopyMatch(s, distance, match);
-      fill = s->near_fill;
-      total = s->total;
-    }
+    s->near_fill = fill;
+    s->total = total;
+    CopyMatch(s, distance, match);
+    fill = s->near_fill;
+    total = s->total;
     if (pending) break;
   }
   s->near_fill = fill;
@@ -573,8 +595,8 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
           while (times-- > 0) s->lengths[s->lengths_read++] = value;
         }
         if (s->lengths[256] == 0) goto bad;  // no end of block
-        s->literals.root_bits = 9;
-        s->distances.root_bits = 8;
+        s->literals.root_bits = kFarInflateLiteralRootBits;
+        s->distances.root_bits = kFarInflateDistanceRootBits;
         if (!BuildTable(&s->literals, s->lengths, s->literal_codes, kLiteralCode) ||
             !BuildTable(&s->distances, s->lengths + s->literal_codes, s->distance_codes,
                         kDistanceCode))

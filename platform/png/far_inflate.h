@@ -28,12 +28,45 @@ enum { kFarInflateWindowBytes = 32768 };
 // and its filter byte, so that the matches of the row above stay near.
 enum { kFarInflateNearBytes = 3072 };
 
+// The root tables' widths while symbols are read (a dynamic block's code
+// lengths' code is read through a root of 7 bits).
+enum { kFarInflateLiteralRootBits = 9, kFarInflateDistanceRootBits = 8 };
+
+// A root entry, by the next root_bits bits: the code's length in bits 8 to
+// 11 (0 for a code longer than the root) and a symbol in bits 0 to 7: as it
+// is where it is below the table's plain count (a literal byte, a distance
+// code), or with bit 15 set, less the plain count. Bit 15 with 0xFF names
+// no symbol. The fast loop tells a literal from all else by bit 15 alone.
+enum : uint16_t { kFarInflateNotPlain = 0x8000 };
+
 struct FarInflateTable {
-  uint16_t* root;  // by the next root_bits bits: symbol << 4 | length, or 0 for a longer code
+  uint16_t* root;
   int root_bits;
+  uint16_t plain;  // symbols below it are plain
   uint16_t first_long, index_long;  // where codes longer than root_bits begin
   uint16_t count[16];  // codes of each length
   uint16_t* symbols;   // the symbols by code
+};
+
+// What the fast loop (far_inflate_fast.h) reads and gives back: the bits
+// and the input as the C++ loop keeps them, the end of the output in near,
+// and the bounds of what it may take on without leaving: a symbol begins
+// only while the input is at or before last and the output below stop; a
+// match ends at or before room_end and reaches no further back than
+// reach_from. Then there are the loop's own places to keep a match's
+// length and the state before its length code.
+struct FarInflateFast {
+  uint32_t hold;
+  uint32_t bits;
+  const uint8_t* next;
+  uint8_t* to;
+  const uint8_t* last;
+  uint8_t* stop;
+  uint8_t* room_end;
+  uint8_t* reach_from;
+  uint32_t saved_hold, saved_bits;
+  const uint8_t* saved_next;
+  uint32_t length, base;
 };
 
 struct FarInflate {
@@ -58,6 +91,7 @@ struct FarInflate {
   uint8_t lengths[288 + 32];
   FarInflateTable literals;
   FarInflateTable distances;
+  FarInflateFast fast;
   uint16_t literal_root[512];
   uint16_t distance_root[256];
   uint16_t literal_symbols[288];

@@ -33,9 +33,11 @@ set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.
 # whole-buffer inflate, in a work room of its own.
 set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
 # DecodePngRows: the chunk walk over a byte source with our own inflate,
-# whose window lies in a far block (platform/far_memory.h).
+# whose window lies in a far block (platform/far_memory.h), without a fast
+# loop of the target's (DOS has its own).
 set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/adler32.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/far_inflate_fast_none.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/adler32.cpp)
 # DecodePngRows of the Linux build: the entry decoded whole by
 # DecodePngImage in memory of the process, then handed on row by row.
 set(PNG_ROWS_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_whole.cpp)

@@ -1,0 +1,220 @@
+// The inflater's fast loop (platform/png/far_inflate_fast.h) for the DOS
+// build, where the compiler's loop spends some 40 instructions on a
+// literal, most of them loads and stores of its counts. Here the whole
+// loop keeps to registers: EDX the bits (first bit lowest), BL their count,
+// ESI the input, EDI the output, EBP the inflater, EAX and CL for the
+// work. A literal is a dozen instructions: a word of input when fewer than
+// 16 bits are held (enough for any code of the root), the root entry, its
+// length from the entry's high byte into CL, and the byte stored.
+//
+// The entry's bit 15 tells a literal from all else in the same subtraction
+// that takes the code's length from the count: with it the count goes
+// negative, and the length is given back before anything else is done, so
+// that what the loop leaves to the C++ loop starts from the bits as they
+// were. A match's length, distance and their extra bits are read the same
+// way; the bits, count and input before its length code are kept, and put
+// back where the match is left to the C++ loop after all.
+//
+// A match is copied by one REP MOVSB, which copies a byte at a time from
+// the lowest: where the distance is shorter than the length it repeats
+// what it has just written, as a match must.
+#include <cstddef>
+
+#include "platform/png/far_inflate_fast.h"
+
+namespace {
+
+enum { kLengthCodes = 29, kDistanceCodes = 30, kMostExtra = 13 };
+
+struct CodeTables {
+  uint32_t mask[kMostExtra + 1];  // the extra bits' value by their count
+  uint16_t length_base[kLengthCodes];
+  uint16_t distance_base[kDistanceCodes];
+  uint8_t length_extra[kLengthCodes];
+  uint8_t distance_extra[kDistanceCodes];
+  constexpr CodeTables() : mask(), length_base(), distance_base(), length_extra(), distance_extra() {
+    for (int n = 0; n <= kMostExtra; ++n) mask[n] = (1u << n) - 1;
+    // Lengths 3 to 10 without extra bits, then four codes to each count
+    // of extra bits from 1 to 5; the last code is 258 alone.
+    uint32_t base = 3;
+    for (int i = 0; i < kLengthCodes - 1; ++i) {
+      int extra = i < 8 ? 0 : (i - 4) / 4;
+      length_base[i] = static_cast<uint16_t>(base);
+      length_extra[i] = static_cast<uint8_t>(extra);
+      base += 1u << extra;
+    }
+    length_base[kLengthCodes - 1] = 258;
+    length_extra[kLengthCodes - 1] = 0;
+    // Distances 1 to 4 without, then two codes to each count from 1 to 13.
+    base = 1;
+    for (int i = 0; i < kDistanceCodes; ++i) {
+      int extra = i < 4 ? 0 : (i - 2) / 2;
+      distance_base[i] = static_cast<uint16_t>(base);
+      distance_extra[i] = static_cast<uint8_t>(extra);
+      base += 1u << extra;
+    }
+  }
+};
+
+// Read only through CS in the loop below, never through DS.
+__attribute__((section(".text.far_inflate_codes"), used)) constexpr CodeTables kCodes;
+
+}  // namespace
+
+void RunFarInflateFast(FarInflate* inflate) {
+  // EDI and EBP are saved here: the first is kept from the compiler in
+  // this library, the second may be its frame pointer. ECX is kept below
+  // 256 but where it counts a copy, as the extra bits' count indexes the
+  // masks with all of it.
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "pushl %%edi\n\t"
+      "movl %%eax, %%ebp\n\t"
+      "movl %c[hold](%%ebp), %%edx\n\t"
+      "movl %c[bits](%%ebp), %%ebx\n\t"
+      "movl %c[next](%%ebp), %%esi\n\t"
+      "movl %c[to](%%ebp), %%edi\n\t"
+      "xorl %%ecx, %%ecx\n"
+      // A literal or a length code.
+      "1:\n\t"
+      "cmpb $16, %%bl\n\t"
+      "jae 2f\n\t"
+      "cmpl %c[last](%%ebp), %%esi\n\t"
+      "ja 9f\n\t"
+      "movzwl (%%esi), %%eax\n\t"
+      "movb %%bl, %%cl\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%edx\n\t"
+      "addl $2, %%esi\n\t"
+      "addb $16, %%bl\n"
+      "2:\n\t"
+      "movl %%edx, %%eax\n\t"
+      "andl %[literal_mask], %%eax\n\t"
+      "movzwl %c[literal_root](%%ebp,%%eax,2), %%eax\n\t"
+      "movb %%ah, %%cl\n\t"
+      "subb %%cl, %%bl\n\t"
+      "js 3f\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "stosb %%al, %%es:(%%edi)\n\t"
+      "cmpl %%edi, %c[stop](%%ebp)\n\t"
+      "ja 1b\n\t"
+      "jmp 9f\n"
+      // Not a literal: a length unless it is left to the C++ loop (a code
+      // longer than the root, the end of the block, no length at all), or
+      // the input too near its end for a whole match.
+      "3:\n\t"
+      "addb %%cl, %%bl\n\t"
+      "testb $15, %%cl\n\t"
+      "jz 9f\n\t"
+      "decb %%al\n\t"
+      "cmpb %[last_length], %%al\n\t"
+      "ja 9f\n\t"
+      "cmpl %c[last](%%ebp), %%esi\n\t"
+      "ja 9f\n\t"
+      "movl %%edx, %c[saved_hold](%%ebp)\n\t"
+      "movl %%ebx, %c[saved_bits](%%ebp)\n\t"
+      "movl %%esi, %c[saved_next](%%ebp)\n\t"
+      "andb $15, %%cl\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "subb %%cl, %%bl\n\t"
+      "movzbl %%al, %%eax\n\t"
+      "movb %%cs:%c[length_extra](%%eax), %%cl\n\t"
+      "movzwl %%cs:%c[length_base](,%%eax,2), %%eax\n\t"
+      "movl %%eax, %c[length](%%ebp)\n\t"
+      "movl %%cs:%c[mask](,%%ecx,4), %%eax\n\t"
+      "andl %%edx, %%eax\n\t"
+      "addl %%eax, %c[length](%%ebp)\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "subb %%cl, %%bl\n\t"
+      // The distance code: a code of the root, or the match is left.
+      "cmpb $16, %%bl\n\t"
+      "jae 4f\n\t"
+      "movzwl (%%esi), %%eax\n\t"
+      "movb %%bl, %%cl\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%edx\n\t"
+      "addl $2, %%esi\n\t"
+      "addb $16, %%bl\n"
+      "4:\n\t"
+      "movl %%edx, %%eax\n\t"
+      "andl %[distance_mask], %%eax\n\t"
+      "movzwl %c[distance_root](%%ebp,%%eax,2), %%eax\n\t"
+      "movb %%ah, %%cl\n\t"
+      "testb %%cl, %%cl\n\t"
+      "js 8f\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "subb %%cl, %%bl\n\t"
+      "movzbl %%al, %%eax\n\t"
+      "movzwl %%cs:%c[distance_base](,%%eax,2), %%ecx\n\t"
+      "movl %%ecx, %c[base](%%ebp)\n\t"
+      "movzbl %%cs:%c[distance_extra](%%eax), %%eax\n\t"
+      "cmpb %%al, %%bl\n\t"
+      "jae 5f\n\t"
+      "pushl %%eax\n\t"
+      "movzwl (%%esi), %%eax\n\t"
+      "movb %%bl, %%cl\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%edx\n\t"
+      "addl $2, %%esi\n\t"
+      "addb $16, %%bl\n\t"
+      "popl %%eax\n"
+      "5:\n\t"
+      "movl %%eax, %%ecx\n\t"
+      "movl %%cs:%c[mask](,%%ecx,4), %%eax\n\t"
+      "andl %%edx, %%eax\n\t"
+      "addl %c[base](%%ebp), %%eax\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "subb %%cl, %%bl\n\t"
+      // The match: its source near and within reach, its bytes within
+      // the room, or it is left.
+      "movl %%edi, %%ecx\n\t"
+      "subl %c[reach_from](%%ebp), %%ecx\n\t"
+      "cmpl %%ecx, %%eax\n\t"
+      "ja 8f\n\t"
+      "movl %c[length](%%ebp), %%ecx\n\t"
+      "addl %%edi, %%ecx\n\t"
+      "cmpl %c[room_end](%%ebp), %%ecx\n\t"
+      "ja 8f\n\t"
+      "subl %%edi, %%ecx\n\t"
+      "pushl %%esi\n\t"
+      "movl %%edi, %%esi\n\t"
+      "subl %%eax, %%esi\n\t"
+      "rep movsb (%%esi), %%es:(%%edi)\n\t"
+      "popl %%esi\n\t"
+      "cmpl %%edi, %c[stop](%%ebp)\n\t"
+      "ja 1b\n\t"
+      "jmp 9f\n"
+      // A match left to the C++ loop: the state before its length code.
+      "8:\n\t"
+      "movl %c[saved_hold](%%ebp), %%edx\n\t"
+      "movl %c[saved_bits](%%ebp), %%ebx\n\t"
+      "movl %c[saved_next](%%ebp), %%esi\n"
+      "9:\n\t"
+      "movl %%edx, %c[hold](%%ebp)\n\t"
+      "movl %%ebx, %c[bits](%%ebp)\n\t"
+      "movl %%esi, %c[next](%%ebp)\n\t"
+      "movl %%edi, %c[to](%%ebp)\n\t"
+      "popl %%edi\n\t"
+      "popl %%ebp"
+      :
+      : "a"(inflate), [hold] "i"(offsetof(FarInflate, fast.hold)),
+        [bits] "i"(offsetof(FarInflate, fast.bits)), [next] "i"(offsetof(FarInflate, fast.next)),
+        [to] "i"(offsetof(FarInflate, fast.to)), [last] "i"(offsetof(FarInflate, fast.last)),
+        [stop] "i"(offsetof(FarInflate, fast.stop)),
+        [room_end] "i"(offsetof(FarInflate, fast.room_end)),
+        [reach_from] "i"(offsetof(FarInflate, fast.reach_from)),
+        [saved_hold] "i"(offsetof(FarInflate, fast.saved_hold)),
+        [saved_bits] "i"(offsetof(FarInflate, fast.saved_bits)),
+        [saved_next] "i"(offsetof(FarInflate, fast.saved_next)),
+        [length] "i"(offsetof(FarInflate, fast.length)),
+        [base] "i"(offsetof(FarInflate, fast.base)),
+        [literal_root] "i"(offsetof(FarInflate, literal_root)),
+        [distance_root] "i"(offsetof(FarInflate, distance_root)),
+        [literal_mask] "i"((1 << kFarInflateLiteralRootBits) - 1),
+        [distance_mask] "i"((1 << kFarInflateDistanceRootBits) - 1),
+        [last_length] "i"(kLengthCodes - 1), [mask] "i"(kCodes.mask),
+        [length_base] "i"(kCodes.length_base), [length_extra] "i"(kCodes.length_extra),
+        [distance_base] "i"(kCodes.distance_base),
+        [distance_extra] "i"(kCodes.distance_extra)
+      : "ebx", "ecx", "edx", "esi", "memory", "cc");
+}
