@@ -43,10 +43,12 @@ static int OpenForAppend(const char* path, int flags) {
 // that lock then holds a file that no longer has the name, and opens the
 // name again (a bounded number of times, so that a name that never stops
 // changing fails instead of hanging).
-static bool NameStillHolds(const char* path, int fd) {
-  struct stat by_name, by_handle;
-  if (fstat(fd, &by_handle) != 0 || stat(path, &by_name) != 0) return false;
-  return by_name.st_dev == by_handle.st_dev && by_name.st_ino == by_handle.st_ino;
+// The descriptor's own device and inode are those its open found: they
+// never change while it is open.
+static bool NameStillHolds(const char* path, const struct stat* by_handle) {
+  struct stat by_name;
+  if (stat(path, &by_name) != 0) return false;
+  return by_name.st_dev == by_handle->st_dev && by_name.st_ino == by_handle->st_ino;
 }
 
 int AppendOpen(const char* path, long* length) {
@@ -55,11 +57,13 @@ int AppendOpen(const char* path, long* length) {
     if (fd < 0) return -1;
     // Of the open's flags only O_NONBLOCK is one that F_SETFL changes, so
     // setting none takes it off: a regular file never needed it.
-    if (!IsRegularFile(fd) || fcntl(fd, F_SETFL, 0) != 0 || LockExclusive(fd) != 0) {
+    struct stat by_handle;
+    if (fstat(fd, &by_handle) != 0 || !S_ISREG(by_handle.st_mode) ||
+        fcntl(fd, F_SETFL, 0) != 0 || LockExclusive(fd) != 0) {
       close(fd);
       return -1;
     }
-    if (!NameStillHolds(path, fd)) {
+    if (!NameStillHolds(path, &by_handle)) {
       close(fd);
       continue;
     }

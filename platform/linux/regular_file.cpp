@@ -27,6 +27,9 @@ namespace {
 
 constexpr off_t kWholeFileBytes = 8L * 1024 * 1024;
 constexpr off64_t kPieceBytes = 64 * 1024;
+// An import's first reads are the directory and, for small icons, the
+// whole image; a file's tail beyond them is left unread.
+constexpr off64_t kFirstPieceBytes = 4 * 1024;
 
 // The file's bytes, of which the first `loaded` are read, its length as
 // the open found it (less once a read finds it shorter), and the stream's
@@ -61,12 +64,12 @@ void ListClosed(HeldFile* file) {
 int TakeOffNonBlock(int fd) { return fcntl(fd, F_SETFL, 0) == 0; }
 
 // Reads the file on until at least its first end bytes are held, or all of
-// it. False on a read error; a file that ends early is held as far as it
-// goes and its length cut there.
-bool LoadUpTo(HeldFile* file, off64_t end) {
+// it, in one piece of at least piece bytes. False on a read error; a file
+// that ends early is held as far as it goes and its length cut there.
+bool LoadUpTo(HeldFile* file, off64_t end, off64_t piece = kPieceBytes) {
   if (end > file->length) end = file->length;
   if (end <= file->loaded) return true;
-  off64_t want = end - file->loaded < kPieceBytes ? file->loaded + kPieceBytes : end;
+  off64_t want = end - file->loaded < piece ? file->loaded + piece : end;
   if (want > file->length) want = file->length;
   while (file->loaded < end) {
     ssize_t got = pread(file->fd, file->bytes + file->loaded,
@@ -91,12 +94,17 @@ ssize_t ReadHeld(void* cookie, char* out, size_t count) {
   off64_t end = static_cast<off64_t>(count) < file->length - file->place
                     ? file->place + static_cast<off64_t>(count)
                     : file->length;
+  // What is held already is given first, a short read the C library
+  // simply asks on after: its buffer's refill alone then never reads on.
+  if (file->place < file->loaded && end > file->loaded) end = file->loaded;
   if (!LoadUpTo(file, end)) {
     errno = EIO;
     return -1;
   }
-  if (file->place >= file->length) return 0;
-  off64_t left = file->length - file->place;
+  // The load may have found the file shorter than the open did.
+  if (end > file->length) end = file->length;
+  if (file->place >= end) return 0;
+  off64_t left = end - file->place;
   size_t taken = static_cast<off64_t>(count) < left ? count : static_cast<size_t>(left);
   memcpy(out, file->bytes + file->place, taken);
   file->place += static_cast<off64_t>(taken);
@@ -142,7 +150,7 @@ FILE* OpenHeldFile(int fd, off_t length) {
     // The first piece is read at the open, as a read error there is the
     // open's failure.
     cookie_io_functions_t calls = {ReadHeld, nullptr, SeekHeld, CloseHeld};
-    if (LoadUpTo(file, kPieceBytes)) stream = fopencookie(file, "rb", calls);
+    if (LoadUpTo(file, kFirstPieceBytes, kFirstPieceBytes)) stream = fopencookie(file, "rb", calls);
   }
   if (stream == nullptr) {
     close(fd);

@@ -266,7 +266,8 @@ TEST_F(LinuxFiles, AHeldFileGivesEveryByteFromItsPlace) {
   Write("file", content);
   FILE* file = OpenRegularFile(Path("file").c_str());
   ASSERT_NE(file, nullptr);
-  const long places[][2] = {{0, 10}, {65530, 20}, {250000, 50000}, {131072, 1},
+  // The first read begins in the part the open held and reaches past it.
+  const long places[][2] = {{4000, 9000}, {0, 10}, {65530, 20}, {250000, 50000}, {131072, 1},
                             {70000, 200000}, {307190, 100}};
   for (const auto& place : places) {
     SCOPED_TRACE(place[0]);
