@@ -141,6 +141,10 @@ int DecodeWhole(const PngReader* reader, const PngFormat* format, uint8_t* zero_
       !InflateWholeStream(stream, stream_bytes, raw, raw_bytes))
     return kWholeNotTaken;
 
+  if (!format->interlaced && format->bits == 32) {
+    UnfilterWholeRgbaRows(raw, PngPassRowBytes(format, format->width),
+                          static_cast<uint32_t>(format->height));
+  }
   PngRowTarget target = {rgba, nullptr, nullptr};
   int count = 0;
   const PngPass* passes = PngPasses(format, &count);

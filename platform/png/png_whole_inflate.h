@@ -34,6 +34,15 @@ bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint
 // faster way than byte by byte: true when it did.
 bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count);
 
+// Undoes the filters of the leading rows of a whole inflated image of
+// 4-byte pixels in place, where the target has a faster way than row by
+// row: raw holds rows rows of 1 + row_bytes bytes, each its filter byte
+// first, the first row's over a row of zeros. Each row it undid has its
+// filter byte set to 0 (none), so that the walk hands it on as it stands;
+// it stops at the first row whose filter is none of the five. The number
+// of rows undone, 0 where the target has no such way.
+uint32_t UnfilterWholeRgbaRows(uint8_t* raw, uint32_t row_bytes, uint32_t rows);
+
 // Adds from[i] to to[i], each byte on its own, for the count / 4 whole
 // words of count bytes where the target has a faster way than the walk's:
 // true when it did, the last count % 4 bytes left to the caller. from may

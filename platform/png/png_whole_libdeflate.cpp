@@ -4,6 +4,8 @@
 // kept for the next one, so that an image costs no allocation.
 #include "platform/png/png_whole_inflate.h"
 
+#include "platform/png/png_walk.h"
+
 #include <libdeflate.h>
 #include <smmintrin.h>
 
@@ -124,12 +126,107 @@ __attribute__((target("sse4.1"))) bool UnpaethRgbaRowSse41(uint8_t* row,
   return true;
 }
 
+// One pixel of a Paeth row: raw is the filtered pixel, up and up_left the
+// row before's; left is the pixel before in this row, and becomes this one.
+__attribute__((target("sse4.1"), always_inline)) inline __m128i UnpaethPixelSse41(
+    __m128i raw, __m128i up, __m128i up_left, __m128i left) {
+  __m128i rise = _mm_sub_epi16(up, up_left);
+  __m128i to_left = _mm_abs_epi16(rise);
+  __m128i step = _mm_sub_epi16(left, up_left);
+  __m128i to_up = _mm_abs_epi16(step);
+  __m128i to_up_left = _mm_abs_epi16(_mm_add_epi16(step, rise));
+  __m128i nearer = _mm_blendv_epi8(up, up_left, _mm_cmpgt_epi16(to_up, to_up_left));
+  __m128i left_loses =
+      _mm_or_si128(_mm_cmpgt_epi16(to_left, to_up), _mm_cmpgt_epi16(to_left, to_up_left));
+  __m128i nearest = _mm_blendv_epi8(left, nearer, left_loses);
+  return _mm_and_si128(_mm_add_epi16(raw, nearest), _mm_set1_epi16(0xFF));
+}
+
+__attribute__((target("sse4.1"), always_inline)) inline __m128i LoadPixelSse41(
+    const uint8_t* at) {
+  int32_t word;
+  memcpy(&word, at, 4);
+  return _mm_cvtepu8_epi16(_mm_cvtsi32_si128(word));
+}
+
+__attribute__((target("sse4.1"), always_inline)) inline void StorePixelSse41(uint8_t* at,
+                                                                             __m128i pixel) {
+  int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel));
+  memcpy(at, &word, 4);
+}
+
+// Two Paeth rows at once, the lower one pixel behind the upper: the lower
+// row's pixel needs only the upper row's pixels above it and before, so
+// the two chains from pixel to pixel run side by side instead of one after
+// the other, which is where the time of a Paeth row goes.
+__attribute__((target("sse4.1"))) void UnpaethRgbaRowPairSse41(uint8_t* upper,
+                                                              uint8_t* lower,
+                                                              const uint8_t* previous,
+                                                              uint32_t count) {
+  __m128i upper_left = _mm_setzero_si128();
+  __m128i upper_up_left = upper_left;
+  __m128i lower_left = upper_left;
+  __m128i lower_up_left = upper_left;
+  __m128i upper_done = upper_left;  // the upper row's pixel the lower one waits on
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    __m128i up = LoadPixelSse41(previous + i);
+    upper_left = UnpaethPixelSse41(LoadPixelSse41(upper + i), up, upper_up_left, upper_left);
+    upper_up_left = up;
+    StorePixelSse41(upper + i, upper_left);
+    if (i > 0) {
+      lower_left = UnpaethPixelSse41(LoadPixelSse41(lower + i - 4), upper_done, lower_up_left,
+                                     lower_left);
+      lower_up_left = upper_done;
+      StorePixelSse41(lower + i - 4, lower_left);
+    }
+    upper_done = upper_left;
+  }
+  if (count >= 4) {
+    lower_left = UnpaethPixelSse41(LoadPixelSse41(lower + count - 4), upper_done,
+                                   lower_up_left, lower_left);
+    StorePixelSse41(lower + count - 4, lower_left);
+  }
+}
+
+bool HasSse41(void) {
+  static const bool kSse41 = __builtin_cpu_supports("sse4.1");
+  return kSse41;
+}
+
 }  // namespace
 
 bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
-  static const bool kSse41 = __builtin_cpu_supports("sse4.1");
-  return kSse41 ? UnpaethRgbaRowSse41(row, previous, count)
-                : UnpaethRgbaRowPortable(row, previous, count);
+  return HasSse41() ? UnpaethRgbaRowSse41(row, previous, count)
+                    : UnpaethRgbaRowPortable(row, previous, count);
+}
+
+uint32_t UnfilterWholeRgbaRows(uint8_t* raw, uint32_t row_bytes, uint32_t rows) {
+  if (!HasSse41() || row_bytes % 4 != 0) return 0;
+  uint32_t stride = row_bytes + 1;
+  static uint8_t* zeros;
+  static uint32_t zeros_bytes;
+  if (zeros_bytes < row_bytes) {
+    free(zeros);
+    zeros = static_cast<uint8_t*>(calloc(row_bytes, 1));
+    zeros_bytes = zeros == nullptr ? 0 : row_bytes;
+    if (zeros == nullptr) return 0;
+  }
+  uint32_t y = 0;
+  while (y < rows) {
+    uint8_t* row = raw + y * stride;
+    const uint8_t* previous = y == 0 ? zeros : row - stride + 1;
+    if (row[0] == 4 && y + 1 < rows && row[stride] == 4) {
+      UnpaethRgbaRowPairSse41(row + 1, row + stride + 1, previous, row_bytes);
+      row[0] = 0;
+      row[stride] = 0;
+      y += 2;
+      continue;
+    }
+    if (!UnfilterPngRow(row[0], row + 1, previous, row_bytes, 4)) break;
+    row[0] = 0;
+    y += 1;
+  }
+  return y;
 }
 
 bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes) {

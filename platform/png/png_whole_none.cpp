@@ -7,3 +7,5 @@
 bool TakeWholeInflateRooms(uint32_t, uint32_t, uint8_t**, uint8_t**) { return false; }
 
 bool InflateWholeStream(const uint8_t*, uint32_t, uint8_t*, uint32_t) { return false; }
+
+uint32_t UnfilterWholeRgbaRows(uint8_t*, uint32_t, uint32_t) { return 0; }

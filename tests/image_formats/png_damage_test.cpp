@@ -193,6 +193,36 @@ std::vector<DamageCase> Cases() {
                      kPngOk});
   }
 
+  // Runs of Paeth rows of 4-byte pixels (RGBA at 8 bits, grey and alpha
+  // at 16), which a decoder may undo two rows at a time: pairs, a lone
+  // one before another filter and at the image's end, a single pixel's
+  // width, and a bad filter right after a pair.
+  struct PaethRun {
+    const char* name;
+    uint32_t width;
+    int depth, colour;
+    std::vector<int> filters;
+    int result;
+  };
+  const PaethRun kPaethRuns[] = {
+      {"rgba8_paeth_runs", 9, 8, 6, {4, 4, 4, 1, 4, 4, 4}, kPngOk},
+      {"ga16_paeth_runs", 9, 16, 4, {2, 4, 4, 0, 4, 4, 3, 4}, kPngOk},
+      {"rgba8_paeth_one_pixel_wide", 1, 8, 6, {4, 4, 4, 4, 4}, kPngOk},
+      {"rgba8_bad_filter_after_paeth_pair", 9, 8, 6, {4, 4, 5, 4, 4}, kPngCorrupt},
+  };
+  for (const PaethRun& run : kPaethRuns) {
+    cases.push_back({run.name, [=] {
+                       uint32_t height = static_cast<uint32_t>(run.filters.size());
+                       PngFile png(run.width, height, run.depth, run.colour);
+                       Bytes rows = png.Rows(run.width * 7 + height);
+                       size_t stride = rows.size() / height;
+                       for (uint32_t y = 0; y < height; ++y)
+                         rows[y * stride] = static_cast<uint8_t>(run.filters[y]);
+                       return png.Idat(Deflate(rows)).End().bytes();
+                     },
+                     run.result});
+  }
+
   auto rgb_with = [](std::function<void(PngFile*)> before_idat) {
     return [=] {
       PngFile png = Rgb();
