@@ -53,9 +53,11 @@ void DrawSpanPixels(int16_t mode, long x, long y, const uint8_t* pixels, long co
 // One pixel row of a text line: the visible cells' glyph rows in colours.
 uint32_t g_text_row[kTextRowWords];
 
-// The eight pixels of each of the 256 glyph rows in two colours, made when
-// the colours change: the question screen draws nearly all its lines in
-// the same two, so a line costs one 8-byte copy per glyph row.
+// The eight pixels of each of the 256 glyph rows in two colours, made the
+// first time a pair of colours is drawn: the question screen draws its
+// lines in a few pairs, taking turns line by line, so a line costs one
+// 8-byte copy per glyph row and no table is made again while its pair
+// stays among the last few drawn.
 struct GlyphRowTable {
   uint8_t foreground;
   uint8_t background;
@@ -63,12 +65,18 @@ struct GlyphRowTable {
   uint8_t pixels[256][kGlyphWidth];
 };
 
-GlyphRowTable g_glyph_rows;
+enum { kGlyphTables = 4 };
+GlyphRowTable g_glyph_rows[kGlyphTables];
+int g_glyph_next;  // the table the next new pair takes, in turn
 
 const GlyphRowTable* GlyphRowsIn(uint8_t foreground, uint8_t background) {
-  GlyphRowTable* table = &g_glyph_rows;
-  if (table->made && table->foreground == foreground && table->background == background)
-    return table;
+  for (int t = 0; t < kGlyphTables; ++t) {
+    const GlyphRowTable* table = &g_glyph_rows[t];
+    if (table->made && table->foreground == foreground && table->background == background)
+      return table;
+  }
+  GlyphRowTable* table = &g_glyph_rows[g_glyph_next];
+  g_glyph_next = (g_glyph_next + 1) % kGlyphTables;
   for (int bits = 0; bits < 256; ++bits) {
     for (int x = 0; x < kGlyphWidth; ++x)
       table->pixels[bits][x] = ((bits << x) & 0x80) ? foreground : background;

@@ -299,6 +299,27 @@ TEST_F(SoftKit, DrawTextLeavesWhatDrawingPointByPointLeaves) {
   }
 }
 
+// Lines in turn in more colour pairs than the kit keeps glyph tables for,
+// pairs coming back after others and pairs that differ in one colour
+// only: each line as point by point drawing leaves it.
+TEST_F(SoftKit, DrawTextInColourPairsTakingTurnsKeepsEachPairsColours) {
+  const uint8_t pairs[][2] = {{1, 2}, {2, 1}, {1, 3}, {7, 2}, {9, 9}, {1, 2}, {200, 0},
+                              {2, 1}, {0, 200}, {1, 3}, {1, 2}, {7, 2}};
+  std::vector<uint8_t> expected(sizeof Screen()->pixels);
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < sizeof pairs / sizeof pairs[0]; ++i) {
+      SCOPED_TRACE("pair " + std::to_string(i) + " of round " + std::to_string(round));
+      int16_t y = (int16_t)(20 * i);
+      FillNoise();
+      DrawTextPointByPoint(kModeSet, pairs[i][0], pairs[i][1], "Ag 9", 40, y);
+      memcpy(expected.data(), Screen()->pixels, expected.size());
+      FillNoise();
+      DrawText(kModeSet, pairs[i][0], pairs[i][1], "Ag 9", 40, y);
+      ASSERT_EQ(0, memcmp(expected.data(), Screen()->pixels, expected.size()));
+    }
+  }
+}
+
 TEST(SoftKitFont, PrintableAsciiHasDistinctGlyphsAndSpaceIsBlank) {
   auto blank = [](unsigned char c) {
     for (int row = 0; row < kGlyphHeight; ++row)
