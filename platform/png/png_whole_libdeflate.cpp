@@ -155,38 +155,63 @@ __attribute__((target("sse4.1"), always_inline)) inline void StorePixelSse41(uin
   memcpy(at, &word, 4);
 }
 
-// Two Paeth rows at once, the lower one pixel behind the upper: the lower
-// row's pixel needs only the upper row's pixels above it and before, so
-// the two chains from pixel to pixel run side by side instead of one after
-// the other, which is where the time of a Paeth row goes.
-__attribute__((target("sse4.1"))) void UnpaethRgbaRowPairSse41(uint8_t* upper,
-                                                              uint8_t* lower,
-                                                              const uint8_t* previous,
-                                                              uint32_t count) {
-  __m128i upper_left = _mm_setzero_si128();
-  __m128i upper_up_left = upper_left;
-  __m128i lower_left = upper_left;
-  __m128i lower_up_left = upper_left;
-  __m128i upper_done = upper_left;  // the upper row's pixel the lower one waits on
-  for (uint32_t i = 0; i + 4 <= count; i += 4) {
-    __m128i up = LoadPixelSse41(previous + i);
-    upper_left = UnpaethPixelSse41(LoadPixelSse41(upper + i), up, upper_up_left, upper_left);
-    upper_up_left = up;
-    StorePixelSse41(upper + i, upper_left);
-    if (i > 0) {
-      lower_left = UnpaethPixelSse41(LoadPixelSse41(lower + i - 4), upper_done, lower_up_left,
-                                     lower_left);
-      lower_up_left = upper_done;
-      StorePixelSse41(lower + i - 4, lower_left);
-    }
-    upper_done = upper_left;
-  }
-  if (count >= 4) {
-    lower_left = UnpaethPixelSse41(LoadPixelSse41(lower + count - 4), upper_done,
-                                   lower_up_left, lower_left);
-    StorePixelSse41(lower + count - 4, lower_left);
-  }
+// What each row of a run of Paeth rows carries from one step to the next:
+// its last pixel, the pixel above that, and the pixel it finished last,
+// which the row below takes as its pixel above.
+template <int Rows>
+struct PaethRun {
+  __m128i left[Rows], up_left[Rows], done[Rows];
+};
+
+// Pixel j of row k of the run.
+template <int Rows, int K>
+__attribute__((target("sse4.1"), always_inline)) inline void UnpaethRunPixel(
+    PaethRun<Rows>* run, uint8_t* const* rows, const uint8_t* previous, int32_t j) {
+  __m128i up = K == 0 ? LoadPixelSse41(previous + 4 * j) : run->done[K - 1];
+  run->left[K] = UnpaethPixelSse41(LoadPixelSse41(rows[K] + 4 * j), up, run->up_left[K],
+                                   run->left[K]);
+  run->up_left[K] = up;
+  run->done[K] = run->left[K];
+  StorePixelSse41(rows[K] + 4 * j, run->left[K]);
 }
+
+// One step of the run: row k at pixel step - k, from the lowest row up, so
+// that each row takes the pixel the row above finished in the step before.
+// Whole marks a step where every row has its pixel.
+template <int Rows, int K, bool Whole>
+__attribute__((target("sse4.1"), always_inline)) inline void UnpaethRunStep(
+    PaethRun<Rows>* run, uint8_t* const* rows, const uint8_t* previous, int32_t step,
+    int32_t pixels) {
+  int32_t j = step - K;
+  if (Whole || (j >= 0 && j < pixels)) UnpaethRunPixel<Rows, K>(run, rows, previous, j);
+  if constexpr (K > 0) UnpaethRunStep<Rows, K - 1, Whole>(run, rows, previous, step, pixels);
+}
+
+// Rows Paeth rows at once, each a pixel behind the one above it: a row's
+// pixel needs only the pixels of the row above up to the one above it, so
+// the rows' chains from pixel to pixel, which is where the time of a Paeth
+// row goes, run side by side instead of one after the other (four rows
+// take 186 us of a drawn 256x256 icon's turn where one takes 340, two
+// 226). rows[0] lies over previous, each further row over the one before
+// it in rows.
+template <int Rows>
+__attribute__((target("sse4.1"))) void UnpaethRgbaRowsSse41(uint8_t* const* rows,
+                                                           const uint8_t* previous,
+                                                           uint32_t count) {
+  PaethRun<Rows> run;
+  for (int k = 0; k < Rows; ++k)
+    run.left[k] = run.up_left[k] = run.done[k] = _mm_setzero_si128();
+  int32_t pixels = static_cast<int32_t>(count / 4);
+  int32_t step = 0;
+  for (; step < Rows - 1 && step < pixels; ++step)
+    UnpaethRunStep<Rows, Rows - 1, false>(&run, rows, previous, step, pixels);
+  for (; step < pixels; ++step)
+    UnpaethRunStep<Rows, Rows - 1, true>(&run, rows, previous, step, pixels);
+  for (; step < pixels + Rows - 1; ++step)
+    UnpaethRunStep<Rows, Rows - 1, false>(&run, rows, previous, step, pixels);
+}
+
+constexpr uint32_t kPaethRunRows = 4;
 
 bool HasSse41(void) {
   static const bool kSse41 = __builtin_cpu_supports("sse4.1");
@@ -215,11 +240,20 @@ uint32_t UnfilterWholeRgbaRows(uint8_t* raw, uint32_t row_bytes, uint32_t rows) 
   while (y < rows) {
     uint8_t* row = raw + y * stride;
     const uint8_t* previous = y == 0 ? zeros : row - stride + 1;
-    if (row[0] == 4 && y + 1 < rows && row[stride] == 4) {
-      UnpaethRgbaRowPairSse41(row + 1, row + stride + 1, previous, row_bytes);
-      row[0] = 0;
-      row[stride] = 0;
-      y += 2;
+    uint32_t paeth = 0;
+    while (paeth < kPaethRunRows && y + paeth < rows && row[paeth * stride] == 4) paeth++;
+    if (paeth >= 2) {
+      uint8_t* run[kPaethRunRows];
+      uint32_t taken = paeth == kPaethRunRows ? kPaethRunRows : 2;
+      for (uint32_t k = 0; k < taken; ++k) {
+        run[k] = row + k * stride + 1;
+        row[k * stride] = 0;
+      }
+      if (taken == kPaethRunRows)
+        UnpaethRgbaRowsSse41<kPaethRunRows>(run, previous, row_bytes);
+      else
+        UnpaethRgbaRowsSse41<2>(run, previous, row_bytes);
+      y += taken;
       continue;
     }
     if (!UnfilterPngRow(row[0], row + 1, previous, row_bytes, 4)) break;

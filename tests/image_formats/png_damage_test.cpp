@@ -194,9 +194,9 @@ std::vector<DamageCase> Cases() {
   }
 
   // Runs of Paeth rows of 4-byte pixels (RGBA at 8 bits, grey and alpha
-  // at 16), which a decoder may undo two rows at a time: pairs, a lone
-  // one before another filter and at the image's end, a single pixel's
-  // width, and a bad filter right after a pair.
+  // at 16), which a decoder may undo several rows at a time: runs of two
+  // to five, a lone one before another filter and at the image's end, a
+  // single pixel's width, and a bad filter right after a pair.
   struct PaethRun {
     const char* name;
     uint32_t width;
@@ -205,8 +205,8 @@ std::vector<DamageCase> Cases() {
     int result;
   };
   const PaethRun kPaethRuns[] = {
-      {"rgba8_paeth_runs", 9, 8, 6, {4, 4, 4, 1, 4, 4, 4}, kPngOk},
-      {"ga16_paeth_runs", 9, 16, 4, {2, 4, 4, 0, 4, 4, 3, 4}, kPngOk},
+      {"rgba8_paeth_runs", 9, 8, 6, {4, 4, 4, 4, 4, 1, 4, 4, 4}, kPngOk},
+      {"ga16_paeth_runs", 9, 16, 4, {2, 4, 4, 0, 4, 4, 4, 4, 3, 4}, kPngOk},
       {"rgba8_paeth_one_pixel_wide", 1, 8, 6, {4, 4, 4, 4, 4}, kPngOk},
       {"rgba8_bad_filter_after_paeth_pair", 9, 8, 6, {4, 4, 5, 4, 4}, kPngCorrupt},
   };
