@@ -9,9 +9,7 @@ roughly a 486 at 33 MHz). Three 256x256 images written by ImageMagick are
 decoded --runs times each, as is and with /S (the row decoder with its own
 inflate and far window, reading the file as it goes), together with the
 256x256 entry of an icon that convert writes with its automatic sizes and
-PIXBENCH's 256x256 PNG entry of noise (all literals, no filter; too large
-for the whole decoder's rooms, so decoded by rows alone and not timed by
-pieces);
+PIXBENCH's 256x256 PNG entry of noise (all literals, no filter, 180 KB);
 PNGDEC reports the BIOS ticks of each decoding and this prints the median
 per image in milliseconds (the row decoder's from the timer chip's
 counter), and checks that both ways wrote the same result and, given the
@@ -156,34 +154,27 @@ def main():
     images = IMAGES + [("ICON", "the 256x256 entry of convert's icon, RGBA", None, None),
                        ("NOISE", "PIXBENCH's noise, RGBA, hardly compressible", None, None)]
     runs_of = []
-    rows_only = ("NOISE",)
     for name, description, _, _ in images:
         for way, flag, out in (("zlib", "", "OUT"), ("rows", "/S ", "ROW")):
-            if way == "zlib" and name in rows_only:
-                continue
             runs_of.append((name, "%s (%s)" % (description, way), out))
             steps.append([session.run("PNGDEC %s%s.PNG %s.%s" % (flag, name, name, out),
                                       cwd="D:\\") for _ in range(args.runs)])
     piece_steps = []
     if args.pieces:
         piece_steps = [[session.run("PNGDEC /P %s.PNG" % name, cwd="D:\\")
-                        for _ in range(args.runs)] for name, _, _, _ in images
-                       if name not in rows_only]
+                        for _ in range(args.runs)] for name, _, _, _ in images]
     finished = session.start()
     failed = not finished
     for name, _, _, _ in images:
-        with open(os.path.join(folder, name + ".ROW"), "rb") as rows_out:
+        with open(os.path.join(folder, name + ".OUT"), "rb") as zlib_out, \
+                open(os.path.join(folder, name + ".ROW"), "rb") as rows_out:
             rows = rows_out.read()
-        if name not in rows_only:
-            with open(os.path.join(folder, name + ".OUT"), "rb") as zlib_out:
-                if zlib_out.read() != rows:
-                    print("%s: the row decoder's result differs from zlib's" % name)
-                    failed = True
+            if zlib_out.read() != rows:
+                print("%s: the row decoder's result differs from zlib's" % name)
+                failed = True
         if args.host_png_decode:
             host_out = os.path.join(folder, name + ".HST")
-            way = ["/S"] if name in rows_only else []
-            subprocess.run([args.host_png_decode] + way + [os.path.join(folder, name + ".PNG"),
-                                                           host_out],
+            subprocess.run([args.host_png_decode, os.path.join(folder, name + ".PNG"), host_out],
                            stdout=subprocess.DEVNULL, check=True)
             with open(host_out, "rb") as handle:
                 if handle.read() != rows:
@@ -206,7 +197,7 @@ def main():
             print("%-8s %6d bytes, result %s: %5.0f ms per image (median of %d, "
                   "%.1f ticks) - %s" % (name, size, result, median * TICK_MS, len(ticks),
                                          median, description))
-    for (name, _, _, _), runs in zip([i for i in images if i[0] not in rows_only], piece_steps):
+    for (name, _, _, _), runs in zip(images, piece_steps):
         if not report_pieces(name, folder, runs):
             failed = True
     session.close()

@@ -11,7 +11,7 @@
 namespace {
 
 enum : uint32_t {
-  kDataBytes = 0x20000,
+  kDataBytes = 0x40000,  // the PNG files of pngbench.py, up to 256 KB
   kRoomsBytes = kDataBytes + kPngMaxPixelBytes + kPngInflateWorkBytes
 };
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum { kDataBytes = 0x20000 };
+enum { kDataBytes = 0x40000 };  // as the DOS build's
 uint8_t g_data[kDataBytes];
 uint8_t g_rgba[kPngMaxPixelBytes];
 uint8_t g_work[kPngInflateWorkBytes];
