@@ -6,6 +6,7 @@
 #include "pixtak/little_endian.h"
 #include "pixtak/pixel_format.h"
 #include "pixtak/true_colour.h"
+#include "platform/alpha_rows.h"
 
 #include <cstring>
 
@@ -23,19 +24,18 @@ inline uint8_t BgrIndex(uint32_t pixel) {
   return static_cast<uint8_t>(((pixel & 0xC0C0C0u) * 0x1041u) >> 18);
 }
 
-// Red, green, blue from the low byte up: red's pair at bit 6 moves 20 to
-// bit 26, green's at 14 moves 10 to 24, blue's at 22 stays; the products
-// beyond bit 31 fall away, so nothing lies above the six bits.
-inline uint8_t RgbaIndex(uint32_t pixel) {
-  return static_cast<uint8_t>(((pixel & 0xC0C0C0u) * 0x100401u) >> 22);
-}
-
-// 0xFF where a pixel of 4 bytes, alpha last, is transparent, else 0: the
-// alpha is below kAlphaOpaqueFrom (128) just when the word is below 2^31.
-inline uint8_t Transparent(uint32_t pixel) {
-  static_assert(kAlphaOpaqueFrom == 128, "the alpha rule is the word's top bit");
-  return static_cast<uint8_t>(0u - (pixel < 0x80000000u));
-}
+// The same gathering for the loop of alpha rows (platform/alpha_rows.h),
+// onto the top byte, so that one shift serves both orders and no bits lie
+// above the index. Blue, green, red from the low byte up: blue's pair at
+// bit 6 moves 18 to bit 24, green's at 14 moves 12 to 26, red's at 22
+// moves 6 to 28. Red, green, blue: blue's at 22 moves 2, green's 12,
+// red's at 6 moves 22. The products beside them fall into bits 8 to 21 or
+// beyond bit 31, each into bits of its own, so that none carries into the
+// top byte.
+enum : uint32_t {
+  kBgrGather = (1u << 18) | (1u << 12) | (1u << 6),
+  kRgbaGather = (1u << 2) | (1u << 12) | (1u << 22)
+};
 
 // 0xFF where the bit of pixel x of a mask row is set, else 0.
 inline uint8_t MaskBitByte(const uint8_t* mask_row, int32_t x) {
@@ -67,15 +67,12 @@ void ComposeMaskedRow(const uint8_t* pixel, int32_t width, const uint8_t* mask_r
 
 // A row of 4 bytes a pixel whose alpha makes the mask: the background where
 // it is transparent, the index where it is opaque; the fill columns, whose
-// mask bits are set, the background.
-template <int kRgba>
-void ComposeAlphaRow(const uint8_t* pixel, int32_t width, int32_t mask_row_bytes,
-                     uint8_t* out) {
-  for (int32_t x = 0; x < width; ++x, pixel += 4) {
-    uint32_t word = static_cast<uint32_t>(ReadLeSigned32(pixel));
-    out[x] = static_cast<uint8_t>((kRgba ? RgbaIndex(word) : BgrIndex(word)) |
-                                  Transparent(word));
-  }
+// mask bits are set, the background. The loop is the target's
+// (platform/alpha_rows.h).
+void ComposeAlphaRow(const uint8_t* pixel, int32_t width, uint32_t gather,
+                     int32_t mask_row_bytes, uint8_t* out) {
+  static_assert(kAlphaOpaqueFrom == 128, "transparent below 128: the word's top bit clear");
+  ReduceAlphaRow(pixel, width, gather, out);
   static_assert(kBackground == 0xFF, "a transparent pixel's 0xFF is the background");
   memset(out + width, kBackground, static_cast<size_t>(8 * mask_row_bytes - width));
 }
@@ -95,10 +92,10 @@ bool ComposeTrueColourRow(const uint8_t* row, int32_t width, TrueColourRowKind k
       ComposeMaskedRow<4>(row, width, mask_row, mask_row_bytes, out);
       break;
     case kRowBgraAlpha:
-      ComposeAlphaRow<0>(row, width, mask_row_bytes, out);
+      ComposeAlphaRow(row, width, kBgrGather, mask_row_bytes, out);
       break;
     default:
-      ComposeAlphaRow<1>(row, width, mask_row_bytes, out);
+      ComposeAlphaRow(row, width, kRgbaGather, mask_row_bytes, out);
       break;
   }
   return true;

@@ -28,9 +28,11 @@ set(PLATFORM_PROGRAM_SERVICES
   error_output
   clock)
 # Memory beyond the program's own data: far blocks, held by a handle and
-# reached only by copies, never by a pointer.
+# reached only by copies, never by a pointer; and the target's own loop of
+# rows whose alpha makes their mask, where it has one.
 set(PLATFORM_IMAGE_SERVICES
-  far_memory)
+  far_memory
+  alpha_rows)
 
 # platform_service_sources(<var> <folder> <service>...) sets <var> to the
 # sources of those services in <folder>, in the order given.

@@ -264,11 +264,12 @@ CASES = [
          "FIVE.ICO", [YES, NO, CTRL_C]),
     # At the speed of a slow machine the 256x256 PNG entry takes seconds
     # to read: a Y typed meanwhile is dropped, and the user answers its own
-    # question. (At 3000 cycles, and at 1500 on a loaded host, this
-    # well-compressed entry now reads in less than the second and a half
-    # the mark is watched for.)
+    # question. (At 3000 cycles, at 1500 on a loaded host, and since its
+    # rows are reduced in fewer instructions at 1000, this well-compressed
+    # entry reads in less than the second and a half the mark is watched
+    # for.)
     case("a key typed while a 256x256 PNG entry is read answers nothing",
-         "SLOWPNG.ICO", [YES, NO], settings={"cpu": {"cycles": "fixed 1000"}},
+         "SLOWPNG.ICO", [YES, NO], settings={"cpu": {"cycles": "fixed 500"}},
          typed_after=(0, YES)),
     # Last: every case after it would be refused as well.
     case("a library that is not whole records", "MIXED.ICO", [YES, SPACE],
