@@ -37,44 +37,46 @@ bool UnpaethRgbaRow(uint8_t* row, const uint8_t* previous, uint32_t count) {
   if (count == 4) return true;
   uint8_t* row_end = row + count;
   const uint8_t* up_end = previous + count;
-  uint32_t index = 4 - count;  // negative, up to 0
+  uint32_t index = 4 - count;  // negative, up to 0, a pixel a turn
   // EDI and EBP are saved here: the first is kept from the compiler in
-  // this library, the second may be its frame pointer.
+  // this library, the second may be its frame pointer. A turn is a pixel,
+  // its four bytes one after the other: left winning goes straight on to
+  // the next byte, up and up-left are taken out of line and jump back.
   asm volatile(
       "pushl %%edi\n\t"
       "pushl %%ebp\n"
       "1:\n\t"
-      "movzbl -4(%%ecx,%%esi), %%eax\n\t"  // left
-      "movzbl (%%ebx,%%esi), %%edx\n\t"    // up
-      "movzbl -4(%%ebx,%%esi), %%ebp\n\t"  // up-left
-      "subl %%ebp, %%edx\n\t"              // p
-      "subl %%ebp, %%eax\n\t"              // q
+      ".irp k, 0, 1, 2, 3\n\t"
+      "movzbl \\k-4(%%ecx,%%esi), %%eax\n\t"  // left
+      "movzbl \\k(%%ebx,%%esi), %%edx\n\t"    // up
+      "movzbl \\k-4(%%ebx,%%esi), %%ebp\n\t"  // up-left
+      "subl %%ebp, %%edx\n\t"                   // p
+      "subl %%ebp, %%eax\n\t"                   // q
       "leal (%%edx,%%eax), %%edi\n\t"
       "movzbl %%cs:%c[distance](%%edx), %%edx\n\t"
       "movzbl %%cs:%c[distance](%%eax), %%eax\n\t"
       "movzbl %%cs:%c[distance](%%edi), %%edi\n\t"
       "cmpl %%eax, %%edx\n\t"
-      "ja 5f\n\t"
+      "ja 5\\k\\()f\n\t"
       "cmpl %%edi, %%edx\n\t"
-      "ja 6f\n\t"
-      "movb -4(%%ecx,%%esi), %%al\n\t"
-      "addb %%al, (%%ecx,%%esi)\n\t"
-      "incl %%esi\n\t"
+      "ja 6\\k\\()f\n\t"
+      "movb \\k-4(%%ecx,%%esi), %%al\n"
+      "7\\k:\n\t"
+      "addb %%al, \\k(%%ecx,%%esi)\n\t"
+      ".endr\n\t"
+      "addl $4, %%esi\n\t"
       "jnz 1b\n\t"
       "jmp 8f\n"
-      "5:\n\t"
+      ".irp k, 0, 1, 2, 3\n"
+      "5\\k:\n\t"
       "cmpl %%edi, %%eax\n\t"
-      "ja 6f\n\t"
-      "movb (%%ebx,%%esi), %%al\n\t"
-      "addb %%al, (%%ecx,%%esi)\n\t"
-      "incl %%esi\n\t"
-      "jnz 1b\n\t"
-      "jmp 8f\n"
-      "6:\n\t"
-      "movb -4(%%ebx,%%esi), %%al\n\t"
-      "addb %%al, (%%ecx,%%esi)\n\t"
-      "incl %%esi\n\t"
-      "jnz 1b\n"
+      "ja 6\\k\\()f\n\t"
+      "movb \\k(%%ebx,%%esi), %%al\n\t"
+      "jmp 7\\k\\()b\n"
+      "6\\k:\n\t"
+      "movb \\k-4(%%ebx,%%esi), %%al\n\t"
+      "jmp 7\\k\\()b\n\t"
+      ".endr\n"
       "8:\n\t"
       "popl %%ebp\n\t"
       "popl %%edi"
