@@ -81,6 +81,8 @@ int TrueColourKind(const IconImage* image) {
 
 }  // namespace
 
+uint8_t* XorStreamRoom() { return g_xor_buffer; }
+
 bool FindImageAlpha(FILE* file, const IconImage* image, bool* any) {
   *any = false;
   int32_t file_at = FilePosition(file);

@@ -27,4 +27,9 @@ bool FindImageAlpha(FILE* file, const IconImage* image, bool* any);
 // anywhere.
 IconReadResult ComposeBitmapRows(FILE* file, const IconImage* image);
 
+// The XOR rows' buffer (kXorStreamBytes), which holds nothing between the
+// calls above: a PNG entry's bytes pass through it from the file, a few
+// times fewer reads than the decoder's own pieces would take.
+uint8_t* XorStreamRoom();
+
 #endif

@@ -1,6 +1,8 @@
 #include "pixtak/png_entry.h"
 
 #include "pixtak/icon_compose.h"
+#include "pixtak/icon_rows.h"
+#include "pixtak/image_rooms.h"
 #include "pixtak/true_colour.h"
 #include "platform/progress.h"
 
@@ -9,21 +11,36 @@
 namespace {
 
 // The entry's bytes as the decoder reads them: from where the stream was
-// put, at most left more.
+// put, at most left more, read kXorStreamBytes at a time into the XOR
+// rows' buffer and handed on from there (held bytes from at on).
 struct EntryBytes {
   FILE* file;
   int32_t left;
   int32_t given;
+  uint8_t* staged;
+  int32_t at;
+  int32_t held;
 };
 
 int32_t ReadEntryBytes(void* context, uint8_t* into, int32_t bytes) {
   EntryBytes* source = static_cast<EntryBytes*>(context);
-  int32_t want = bytes < source->left ? bytes : source->left;
-  if (want <= 0) return 0;
-  int32_t got = static_cast<int32_t>(fread(into, 1, static_cast<size_t>(want), source->file));
-  source->left -= got;
-  source->given += got;
-  return got;
+  if (bytes <= 0) return 0;
+  if (source->at == source->held) {
+    int32_t want = source->left < kXorStreamBytes ? source->left : kXorStreamBytes;
+    if (want <= 0) return 0;
+    int32_t got = static_cast<int32_t>(
+        fread(source->staged, 1, static_cast<size_t>(want), source->file));
+    if (got <= 0) return 0;
+    source->left -= got;
+    source->at = 0;
+    source->held = got;
+  }
+  int32_t count = source->held - source->at;
+  if (count > bytes) count = bytes;
+  memcpy(into, source->staged + source->at, static_cast<size_t>(count));
+  source->at += count;
+  source->given += count;
+  return count;
 }
 
 void BeginRows(void* context, const PngImageInfo* info) {
@@ -102,6 +119,9 @@ int DecodeEntry(FILE* file, const IconImage* image, int32_t limit, PngCompositio
   bytes->file = file;
   bytes->left = limit;
   bytes->given = 0;
+  bytes->staged = XorStreamRoom();
+  bytes->at = 0;
+  bytes->held = 0;
   PngByteSource source = {ReadEntryBytes, bytes};
   PngRowSink sink;
   StartPngComposition(composition, &sink);
