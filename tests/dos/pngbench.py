@@ -3,6 +3,7 @@
 
     pngbench.py --exe PNGDEC.EXE [--cycles 12000] [--runs 5]
                 [--host-png-decode PATH/png_decode_host] [--pieces]
+                [--images FOLDER]
 
 DOSBox runs headless with the normal core at "cycles=fixed N" (12000 is
 roughly a 486 at 33 MHz). Three 256x256 images written by ImageMagick are
@@ -20,6 +21,10 @@ well (the medians of --runs runs, in ms): the file read, CRC-32,
 Adler-32, each row filter over every row, the conversion to the sink and
 the decoder whole; the filters are weighted by how many rows of the image
 use each, and what the decoder spends besides is put down to inflate.
+
+With --images the images are kept in FOLDER, and those already there are
+used as they are: ImageMagick's plasma differs from run to run, so two
+builds are compared on the same files only this way.
 
 A benchmark, not a test: the exit code is 1 only when the run itself fails
 or the results differ.
@@ -129,6 +134,8 @@ def main():
     parser.add_argument("--host-png-decode", help="the host build of PNGDEC")
     parser.add_argument("--pieces", action="store_true",
                         help="time the row decoder's pieces too")
+    parser.add_argument("--images", metavar="FOLDER",
+                        help="keep the images here, using those already made")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="pngbench-")
@@ -138,19 +145,29 @@ def main():
         timeout=300)
     session.mount("D", folder)
     steps = []
+    if args.images:
+        os.makedirs(args.images, exist_ok=True)
+    made = args.images or folder
     for name, _, options, prefix in IMAGES:
-        subprocess.run(["convert"] + options + [prefix + os.path.join(folder, name + ".PNG")],
-                       check=True)
-    icon = os.path.join(folder, "ICON.ICO")
-    subprocess.run(["convert", "-size", "256x256", "logo:", "-resize", "256x256!",
-                    "-transparent", "white", "-define",
-                    "icon:auto-resize=256,128,64,48,32,16", icon], check=True)
-    if not icon_entry_png(icon, os.path.join(folder, "ICON.PNG")):
-        # The same image as the PNG entry another version would store.
-        subprocess.run(["convert", icon + "[0]", "PNG32:" + os.path.join(folder, "ICON.PNG")],
-                       check=True)
-    with open(os.path.join(folder, "NOISE.PNG"), "wb") as handle:
-        handle.write(icon_files.png_image(256, 256, 22)[4])
+        path = os.path.join(made, name + ".PNG")
+        if not os.path.exists(path):
+            subprocess.run(["convert"] + options + [prefix + path], check=True)
+    icon_png = os.path.join(made, "ICON.PNG")
+    if not os.path.exists(icon_png):
+        icon = os.path.join(folder, "ICON.ICO")
+        subprocess.run(["convert", "-size", "256x256", "logo:", "-resize", "256x256!",
+                        "-transparent", "white", "-define",
+                        "icon:auto-resize=256,128,64,48,32,16", icon], check=True)
+        if not icon_entry_png(icon, icon_png):
+            # The same image as the PNG entry another version would store.
+            subprocess.run(["convert", icon + "[0]", "PNG32:" + icon_png], check=True)
+    noise_png = os.path.join(made, "NOISE.PNG")
+    if not os.path.exists(noise_png):
+        with open(noise_png, "wb") as handle:
+            handle.write(icon_files.png_image(256, 256, 22)[4])
+    if args.images:
+        for name in [i[0] for i in IMAGES] + ["ICON", "NOISE"]:
+            shutil.copy(os.path.join(made, name + ".PNG"), folder)
     images = IMAGES + [("ICON", "the 256x256 entry of convert's icon, RGBA", None, None),
                        ("NOISE", "PIXBENCH's noise, RGBA, hardly compressible", None, None)]
     runs_of = []
