@@ -15,9 +15,17 @@
 // way; the bits, count and input before its length code are kept, and put
 // back where the match is left to the C++ loop after all.
 //
+// A code longer than the root (16 bits held are enough for any code) is
+// read on through its second table in the far block, by FS at 16-bit
+// offsets, and goes on as a root entry would. A code of a second table
+// may leave fewer bits than a length's extra bits, so those are topped up
+// first where a length's most (5) are not held.
+//
 // A match is copied by one REP MOVSB, which copies a byte at a time from
 // the lowest: where the distance is shorter than the length it repeats
-// what it has just written, as a match must.
+// what it has just written, as a match must. A source before near[0] is
+// copied out of the far ring through FS the same way, then the rest from
+// near[0] on, so the loop leaves no match of the window to the C++ loop.
 #include <cstddef>
 
 #include "platform/png/far_inflate_fast.h"
@@ -25,6 +33,14 @@
 namespace {
 
 enum { kLengthCodes = 29, kDistanceCodes = 30, kMostExtra = 13 };
+
+// The loop below writes these as numbers (an asm takes at most 30
+// operands): the roots' widths and masks, the ring's size and mask, the
+// last length code (28) and the most extra bits of a length (5).
+static_assert(kFarInflateLiteralRootBits == 9 && kFarInflateDistanceRootBits == 8,
+              "the loop's root widths");
+static_assert(kFarInflateWindowBytes == 0x8000, "the loop's ring");
+static_assert(kLengthCodes == 29, "the loop's last length code");
 
 struct CodeTables {
   uint32_t mask[kMostExtra + 1];  // the extra bits' value by their count
@@ -65,11 +81,15 @@ void RunFarInflateFast(FarInflate* inflate) {
   // EDI and EBP are saved here: the first is kept from the compiler in
   // this library, the second may be its frame pointer. ECX is kept below
   // 256 but where it counts a copy, as the extra bits' count indexes the
-  // masks with all of it.
+  // masks with all of it. FS holds the far block's segment throughout:
+  // the second tables and the ring lie there, read at offsets below 8000h
+  // plus their room.
   asm volatile(
       "pushl %%ebp\n\t"
       "pushl %%edi\n\t"
       "movl %%eax, %%ebp\n\t"
+      "movw %c[segment](%%ebp), %%ax\n\t"
+      "movw %%ax, %%fs\n\t"
       "movl %c[hold](%%ebp), %%edx\n\t"
       "movl %c[bits](%%ebp), %%ebx\n\t"
       "movl %c[next](%%ebp), %%esi\n\t"
@@ -89,9 +109,11 @@ void RunFarInflateFast(FarInflate* inflate) {
       "addb $16, %%bl\n"
       "2:\n\t"
       "movl %%edx, %%eax\n\t"
-      "andl %[literal_mask], %%eax\n\t"
-      "movzwl %c[literal_root](%%ebp,%%eax,2), %%eax\n\t"
-      "movb %%ah, %%cl\n\t"
+      "andl $0x1FF, %%eax\n\t"
+      "movzwl %c[literal_root](%%ebp,%%eax,2), %%eax\n"
+      // An entry of the root or of a second table.
+      "7:\n\t"
+      "movzbl %%ah, %%ecx\n\t"
       "subb %%cl, %%bl\n\t"
       "js 3f\n\t"
       "shrl %%cl, %%edx\n\t"
@@ -99,15 +121,26 @@ void RunFarInflateFast(FarInflate* inflate) {
       "cmpl %%edi, %c[stop](%%ebp)\n\t"
       "ja 1b\n\t"
       "jmp 9f\n"
-      // Not a literal: a length unless it is left to the C++ loop (a code
-      // longer than the root, the end of the block, no length at all), or
-      // the input too near its end for a whole match.
+      // A code longer than the root: its second table by the bits after
+      // the root's, or it is left to the C++ loop where it has none.
+      "10:\n\t"
+      "testb $0x10, %%cl\n\t"
+      "jz 9f\n\t"
+      "movl %c[literal_sub_mask](%%ebp), %%ecx\n\t"
+      "andl %%edx, %%ecx\n\t"
+      "shrl $8, %%ecx\n\t"
+      "movzbl %%al, %%eax\n\t"
+      "movzwl %%fs:%c[literal_sub](%%ecx,%%eax,4), %%eax\n\t"
+      "jmp 7b\n"
+      // Not a literal: a length unless it is left to the C++ loop (the end
+      // of the block, no length at all), or the input too near its end for
+      // a whole match.
       "3:\n\t"
       "addb %%cl, %%bl\n\t"
       "testb $15, %%cl\n\t"
-      "jz 9f\n\t"
+      "jz 10b\n\t"
       "decb %%al\n\t"
-      "cmpb %[last_length], %%al\n\t"
+      "cmpb $28, %%al\n\t"
       "ja 9f\n\t"
       "cmpl %c[last](%%ebp), %%esi\n\t"
       "ja 9f\n\t"
@@ -117,6 +150,19 @@ void RunFarInflateFast(FarInflate* inflate) {
       "andb $15, %%cl\n\t"
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
+      // A length code of a second table may leave fewer bits than its
+      // extra bits.
+      "cmpb $5, %%bl\n\t"
+      "jae 16f\n\t"
+      "pushl %%eax\n\t"
+      "movzwl (%%esi), %%eax\n\t"
+      "movb %%bl, %%cl\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%edx\n\t"
+      "addl $2, %%esi\n\t"
+      "addb $16, %%bl\n\t"
+      "popl %%eax\n"
+      "16:\n\t"
       "movzbl %%al, %%eax\n\t"
       "movb %%cs:%c[length_extra](%%eax), %%cl\n\t"
       "movzwl %%cs:%c[length_base](,%%eax,2), %%eax\n\t"
@@ -126,7 +172,8 @@ void RunFarInflateFast(FarInflate* inflate) {
       "addl %%eax, %c[length](%%ebp)\n\t"
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
-      // The distance code: a code of the root, or the match is left.
+      // The distance code, of the root or of a second table, or the match
+      // is left.
       "cmpb $16, %%bl\n\t"
       "jae 4f\n\t"
       "movzwl (%%esi), %%eax\n\t"
@@ -137,11 +184,12 @@ void RunFarInflateFast(FarInflate* inflate) {
       "addb $16, %%bl\n"
       "4:\n\t"
       "movl %%edx, %%eax\n\t"
-      "andl %[distance_mask], %%eax\n\t"
-      "movzwl %c[distance_root](%%ebp,%%eax,2), %%eax\n\t"
-      "movb %%ah, %%cl\n\t"
+      "andl $0xFF, %%eax\n\t"
+      "movzwl %c[distance_root](%%ebp,%%eax,2), %%eax\n"
+      "11:\n\t"
+      "movzbl %%ah, %%ecx\n\t"
       "testb %%cl, %%cl\n\t"
-      "js 8f\n\t"
+      "js 12f\n\t"
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
       "movzbl %%al, %%eax\n\t"
@@ -166,11 +214,11 @@ void RunFarInflateFast(FarInflate* inflate) {
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
       // The match: its source near and within reach, its bytes within
-      // the room, or it is left.
+      // the room, or its source before near[0].
       "movl %%edi, %%ecx\n\t"
       "subl %c[reach_from](%%ebp), %%ecx\n\t"
       "cmpl %%ecx, %%eax\n\t"
-      "ja 8f\n\t"
+      "ja 13f\n\t"
       "movl %c[length](%%ebp), %%ecx\n\t"
       "addl %%edi, %%ecx\n\t"
       "cmpl %c[room_end](%%ebp), %%ecx\n\t"
@@ -180,10 +228,70 @@ void RunFarInflateFast(FarInflate* inflate) {
       "movl %%edi, %%esi\n\t"
       "subl %%eax, %%esi\n\t"
       "rep movsb (%%esi), %%es:(%%edi)\n\t"
-      "popl %%esi\n\t"
+      "popl %%esi\n"
+      "6:\n\t"
       "cmpl %%edi, %c[stop](%%ebp)\n\t"
       "ja 1b\n\t"
       "jmp 9f\n"
+      // A distance entry with bit 15: a code longer than the root, through
+      // its second table where it has one; else (no distance, or no table)
+      // the match is left.
+      "12:\n\t"
+      "testb $15, %%cl\n\t"
+      "jnz 8f\n\t"
+      "testb $0x10, %%cl\n\t"
+      "jz 8f\n\t"
+      "movl %c[distance_sub_mask](%%ebp), %%ecx\n\t"
+      "andl %%edx, %%ecx\n\t"
+      "shrl $7, %%ecx\n\t"
+      "movzbl %%al, %%eax\n\t"
+      "movzwl %%fs:%c[distance_sub](%%ecx,%%eax,4), %%eax\n\t"
+      "jmp 11b\n"
+      // A source before near[0], within reach: the bytes before near[0]
+      // from the ring (in two moves where they wrap around its end), then
+      // the rest from near[0] on.
+      "13:\n\t"
+      "movl %%edi, %%ecx\n\t"
+      "subl %c[reach_far](%%ebp), %%ecx\n\t"
+      "cmpl %%ecx, %%eax\n\t"
+      "ja 8f\n\t"
+      "movl %c[length](%%ebp), %%ecx\n\t"
+      "addl %%edi, %%ecx\n\t"
+      "cmpl %c[room_end](%%ebp), %%ecx\n\t"
+      "ja 8f\n\t"
+      "subl %%edi, %%ecx\n\t"
+      "pushl %%esi\n\t"
+      "pushl %%edx\n\t"
+      "movl %%edi, %%edx\n\t"
+      "subl %%ebp, %%edx\n\t"
+      "subl %[near], %%edx\n\t"
+      "subl %%edx, %%eax\n\t"
+      "movl %c[ring_near](%%ebp), %%esi\n\t"
+      "subl %%eax, %%esi\n\t"
+      "andl $0x7FFF, %%esi\n\t"
+      "cmpl %%ecx, %%eax\n\t"
+      "jbe 14f\n\t"
+      "movl %%ecx, %%eax\n"
+      "14:\n\t"
+      "subl %%eax, %%ecx\n\t"
+      "pushl %%ecx\n\t"
+      "movl $0x8000, %%ecx\n\t"
+      "subl %%esi, %%ecx\n\t"
+      "cmpl %%eax, %%ecx\n\t"
+      "jbe 15f\n\t"
+      "movl %%eax, %%ecx\n"
+      "15:\n\t"
+      "subl %%ecx, %%eax\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %%eax, %%ecx\n\t"
+      "xorl %%esi, %%esi\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "popl %%ecx\n\t"
+      "leal %c[near](%%ebp), %%esi\n\t"
+      "rep movsb (%%esi), %%es:(%%edi)\n\t"
+      "popl %%edx\n\t"
+      "popl %%esi\n\t"
+      "jmp 6b\n"
       // A match left to the C++ loop: the state before its length code.
       "8:\n\t"
       "movl %c[saved_hold](%%ebp), %%edx\n\t"
@@ -197,24 +305,28 @@ void RunFarInflateFast(FarInflate* inflate) {
       "popl %%edi\n\t"
       "popl %%ebp"
       :
-      : "a"(inflate), [hold] "i"(offsetof(FarInflate, fast.hold)),
+      : "a"(inflate), [segment] "i"(offsetof(FarInflate, window.handle)),
+        [hold] "i"(offsetof(FarInflate, fast.hold)),
         [bits] "i"(offsetof(FarInflate, fast.bits)), [next] "i"(offsetof(FarInflate, fast.next)),
         [to] "i"(offsetof(FarInflate, fast.to)), [last] "i"(offsetof(FarInflate, fast.last)),
         [stop] "i"(offsetof(FarInflate, fast.stop)),
         [room_end] "i"(offsetof(FarInflate, fast.room_end)),
         [reach_from] "i"(offsetof(FarInflate, fast.reach_from)),
+        [reach_far] "i"(offsetof(FarInflate, fast.reach_far)),
+        [near] "i"(offsetof(FarInflate, near)),
+        [ring_near] "i"(offsetof(FarInflate, fast.ring_near)),
         [saved_hold] "i"(offsetof(FarInflate, fast.saved_hold)),
         [saved_bits] "i"(offsetof(FarInflate, fast.saved_bits)),
         [saved_next] "i"(offsetof(FarInflate, fast.saved_next)),
         [length] "i"(offsetof(FarInflate, fast.length)),
         [base] "i"(offsetof(FarInflate, fast.base)),
         [literal_root] "i"(offsetof(FarInflate, literal_root)),
+        [literal_sub_mask] "i"(offsetof(FarInflate, literals.sub_mask)),
+        [distance_sub_mask] "i"(offsetof(FarInflate, distances.sub_mask)),
         [distance_root] "i"(offsetof(FarInflate, distance_root)),
-        [literal_mask] "i"((1 << kFarInflateLiteralRootBits) - 1),
-        [distance_mask] "i"((1 << kFarInflateDistanceRootBits) - 1),
-        [last_length] "i"(kLengthCodes - 1), [mask] "i"(kCodes.mask),
-        [length_base] "i"(kCodes.length_base), [length_extra] "i"(kCodes.length_extra),
-        [distance_base] "i"(kCodes.distance_base),
+        [literal_sub] "i"(kFarInflateLiteralSubAt), [distance_sub] "i"(kFarInflateDistanceSubAt),
+        [mask] "i"(kCodes.mask), [length_base] "i"(kCodes.length_base),
+        [length_extra] "i"(kCodes.length_extra), [distance_base] "i"(kCodes.distance_base),
         [distance_extra] "i"(kCodes.distance_extra)
       : "ebx", "ecx", "edx", "esi", "memory", "cc");
 }

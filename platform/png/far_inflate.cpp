@@ -16,6 +16,7 @@
 
 #include "platform/png/adler32.h"
 #include "platform/png/far_inflate_fast.h"
+#include "platform/png/far_inflate_tables.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ enum {
 enum { kKeepNear = kFarInflateNearBytes / 2 };
 enum { kLongestMatch = 258 };
 enum { kWindowMask = kFarInflateWindowBytes - 1 };
-// A root entry for a code no symbol has: one bit read, then damage.
-enum : uint16_t { kNoSymbolEntry = kFarInflateNotPlain | 1 << 8 | 0xFF };
 enum { kNeedMore = -1, kInvalid = -2 };
-enum { kCodeLengthCode, kLiteralCode, kDistanceCode };
 
 const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -59,67 +57,6 @@ const uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5, 
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 const uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-uint32_t Reversed(uint32_t code, int bits) {
-  uint32_t reversed = 0;
-  for (int i = 0; i < bits; ++i) {
-    reversed = (reversed << 1) | (code & 1);
-    code >>= 1;
-  }
-  return reversed;
-}
-
-// The canonical code of lengths[0..n): false for a set of lengths that is
-// over-subscribed, or incomplete where that is damage: always for the code
-// lengths' code, and for the others unless its one length is 1 bit. A set
-// without any code is no damage; each of its codes reads as a bit that
-// names no symbol.
-bool BuildTable(FarInflateTable* table, const uint8_t* lengths, int n, int kind) {
-  table->plain = kind == kLiteralCode ? 256 : kind == kDistanceCode ? 30 : 19;
-  memset(table->count, 0, sizeof table->count);
-  for (int i = 0; i < n; ++i) table->count[lengths[i]] += 1;
-  table->count[0] = 0;
-  int longest = 15;
-  while (longest > 0 && table->count[longest] == 0) --longest;
-  uint32_t root_size = 1u << table->root_bits;
-  if (longest == 0) {
-    for (uint32_t e = 0; e < root_size; ++e) table->root[e] = kNoSymbolEntry;
-    return true;
-  }
-  int32_t left = 1;
-  for (int l = 1; l <= 15; ++l) {
-    left = (left << 1) - table->count[l];
-    if (left < 0) return false;
-  }
-  if (left > 0 && (kind == kCodeLengthCode || longest != 1)) return false;
-
-  uint16_t offsets[16];
-  offsets[1] = 0;
-  for (int l = 1; l < 15; ++l) offsets[l + 1] = static_cast<uint16_t>(offsets[l] + table->count[l]);
-  for (int i = 0; i < n; ++i)
-    if (lengths[i] != 0) table->symbols[offsets[lengths[i]]++] = static_cast<uint16_t>(i);
-
-  uint16_t unused = left > 0 ? uint16_t{kNoSymbolEntry} : uint16_t{kFarInflateNotPlain};
-  for (uint32_t e = 0; e < root_size; ++e) table->root[e] = unused;
-  uint32_t code = 0;
-  uint32_t first = 0;
-  uint32_t index = 0;
-  for (int l = 1; l <= table->root_bits; ++l) {
-    for (uint32_t k = 0; k < table->count[l]; ++k) {
-      uint32_t symbol = table->symbols[index + k];
-      uint16_t entry = static_cast<uint16_t>(
-          symbol < table->plain ? l << 8 | symbol
-                                : kFarInflateNotPlain | l << 8 | (symbol - table->plain));
-      for (uint32_t e = Reversed(code + k, l); e < root_size; e += 1u << l) table->root[e] = entry;
-    }
-    code = (code + table->count[l]) << 1;
-    index += table->count[l];
-    first = (first + table->count[l]) << 1;
-  }
-  table->first_long = static_cast<uint16_t>(first);
-  table->index_long = static_cast<uint16_t>(index);
-  return true;
-}
-
 // The symbol the next bits of hold give, its length in *length; kNeedMore
 // when bits are too few to tell, kInvalid for a code without symbol.
 inline int Peek(const FarInflateTable* table, uint32_t hold, int bits, int* length) {
@@ -128,12 +65,12 @@ inline int Peek(const FarInflateTable* table, uint32_t hold, int bits, int* leng
   if (l != 0) {
     if (l > bits) return kNeedMore;
     *length = l;
-    if (entry == kNoSymbolEntry) return kInvalid;
+    if (entry == kFarInflateNoSymbol) return kInvalid;
     return (entry & 0xFF) + ((entry & kFarInflateNotPlain) != 0 ? table->plain : 0);
   }
   // Longer than the root: bit by bit, from the codes of root_bits + 1 on.
   if (bits <= table->root_bits) return kNeedMore;
-  int32_t code = static_cast<int32_t>(Reversed(hold, table->root_bits) << 1);
+  int32_t code = static_cast<int32_t>(ReversedBits(hold, table->root_bits) << 1);
   int32_t first = table->first_long;
   int32_t index = table->index_long;
   for (int len = table->root_bits + 1; len <= 15; ++len) {
@@ -150,19 +87,6 @@ inline int Peek(const FarInflateTable* table, uint32_t hold, int bits, int* leng
   }
   *length = 15;
   return kInvalid;
-}
-
-void BuildFixedTables(FarInflate* s) {
-  uint8_t* lengths = s->lengths;
-  memset(lengths, 8, 144);
-  memset(lengths + 144, 9, 112);
-  memset(lengths + 256, 7, 24);
-  memset(lengths + 280, 8, 8);
-  memset(lengths + 288, 5, 32);
-  s->literals.root_bits = kFarInflateLiteralRootBits;
-  s->distances.root_bits = kFarInflateDistanceRootBits;
-  BuildTable(&s->literals, lengths, 288, kLiteralCode);
-  BuildTable(&s->distances, lengths + 288, 32, kDistanceCode);
 }
 
 // The input of one run: the piece's bytes at hand.
@@ -320,6 +244,9 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       fast->stop = near + stop;
       fast->room_end = near + fill + room;
       fast->reach_from = near + fill - (reach < fill ? reach : fill);
+      // As a number: it may lie below near[0], where no pointer may point.
+      fast->reach_far = reinterpret_cast<uintptr_t>(near + fill) - reach;
+      fast->ring_near = (total - fill) & kWindowMask;
       RunFarInflateFast(s);
       uint32_t made = static_cast<uint32_t>(fast->to - (near + fill));
       fill += made;
@@ -497,7 +424,7 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
             break;
           case 1:
             DROP(3);
-            BuildFixedTables(s);
+            BuildFarInflateFixedTables(s);
             s->mode = kAtSymbol;
             break;
           case 2:
@@ -562,7 +489,9 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
         // The code lengths' code lives in the distances' table until the
         // distances have their own.
         s->distances.root_bits = 7;
-        if (!BuildTable(&s->distances, s->lengths, 19, kCodeLengthCode)) goto bad;
+        if (!BuildFarInflateTable(&s->distances, s->lengths, 19, kFarInflateCodeLengths,
+                                  &s->window))
+          goto bad;
         s->lengths_read = 0;
         s->mode = kAtCodeLengths;
         break;
@@ -597,9 +526,10 @@ int RunFar(PngInflater* self, PngImageStream* stream, uint8_t* to, uint32_t room
         if (s->lengths[256] == 0) goto bad;  // no end of block
         s->literals.root_bits = kFarInflateLiteralRootBits;
         s->distances.root_bits = kFarInflateDistanceRootBits;
-        if (!BuildTable(&s->literals, s->lengths, s->literal_codes, kLiteralCode) ||
-            !BuildTable(&s->distances, s->lengths + s->literal_codes, s->distance_codes,
-                        kDistanceCode))
+        if (!BuildFarInflateTable(&s->literals, s->lengths, s->literal_codes, kFarInflateLiterals,
+                                  &s->window) ||
+            !BuildFarInflateTable(&s->distances, s->lengths + s->literal_codes,
+                                  s->distance_codes, kFarInflateDistances, &s->window))
           goto bad;
         s->mode = kAtSymbol;
         break;
@@ -707,7 +637,7 @@ leave:
 
 bool StartFarInflate(FarInflate* inflate) {
   memset(inflate, 0, sizeof *inflate);
-  if (!TakeFarBlock(kFarInflateWindowBytes, &inflate->window)) return false;
+  if (!TakeFarBlock(kFarInflateBlockBytes, &inflate->window)) return false;
   inflate->inflater.run = RunFar;
   inflate->mode = kAtHead;
   inflate->adler = 1;

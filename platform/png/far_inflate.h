@@ -33,11 +33,32 @@ enum { kFarInflateNearBytes = 3072 };
 enum { kFarInflateLiteralRootBits = 9, kFarInflateDistanceRootBits = 8 };
 
 // A root entry, by the next root_bits bits: the code's length in bits 8 to
-// 11 (0 for a code longer than the root) and a symbol in bits 0 to 7: as it
-// is where it is below the table's plain count (a literal byte, a distance
-// code), or with bit 15 set, less the plain count. Bit 15 with 0xFF names
-// no symbol. The fast loop tells a literal from all else by bit 15 alone.
-enum : uint16_t { kFarInflateNotPlain = 0x8000 };
+// 11 and a symbol in bits 0 to 7: as it is where it is below the table's
+// plain count (a literal byte, a distance code), or with bit 15 set, less
+// the plain count. Bit 15 with 0xFF names no symbol. The fast loop tells a
+// literal from all else by bit 15 alone, in a subtraction from the bits'
+// count that a high byte above 90h would defeat.
+//
+// The root entry of the first bits of codes longer than the root has
+// length 0: kFarInflateLong, or kFarInflateLongTable with a second table
+// for the fast loop, half its place in entries in bits 0 to 7. A table's
+// second tables all take the bits after the root's that sub_mask names
+// (at their place in the bits held) and lie in the far block after the
+// window, in little-endian words, as many as fit their room; their
+// entries are as the root's with the whole code's length. Where a code is
+// longer than they reach, its entry there names no symbol, which the fast
+// loop leaves to the C++ loop as it leaves a root entry of no table.
+enum : uint16_t {
+  kFarInflateNotPlain = 0x8000,
+  kFarInflateLong = 0x8000,
+  kFarInflateLongTable = 0x9000
+};
+enum { kFarInflateLiteralSubEntries = 256, kFarInflateDistanceSubEntries = 128 };
+enum {
+  kFarInflateLiteralSubAt = kFarInflateWindowBytes,
+  kFarInflateDistanceSubAt = kFarInflateLiteralSubAt + 2 * kFarInflateLiteralSubEntries,
+  kFarInflateBlockBytes = kFarInflateDistanceSubAt + 2 * kFarInflateDistanceSubEntries
+};
 
 struct FarInflateTable {
   uint16_t* root;
@@ -46,6 +67,7 @@ struct FarInflateTable {
   uint16_t first_long, index_long;  // where codes longer than root_bits begin
   uint16_t count[16];  // codes of each length
   uint16_t* symbols;   // the symbols by code
+  uint32_t sub_mask;
 };
 
 // What the fast loop (far_inflate_fast.h) reads and gives back: the bits
@@ -53,8 +75,10 @@ struct FarInflateTable {
 // and the bounds of what it may take on without leaving: a symbol begins
 // only while the input is at or before last and the output below stop; a
 // match ends at or before room_end and reaches no further back than
-// reach_from. Then there are the loop's own places to keep a match's
-// length and the state before its length code.
+// reach_from while its source is near, or than reach_far (which may lie
+// below near[0]: then the bytes before near[0] are in the far ring, the
+// byte just before it at ring_near - 1). Then there are the loop's own
+// places to keep a match's length and the state before its length code.
 struct FarInflateFast {
   uint32_t hold;
   uint32_t bits;
@@ -64,6 +88,8 @@ struct FarInflateFast {
   uint8_t* stop;
   uint8_t* room_end;
   uint8_t* reach_from;
+  uintptr_t reach_far;
+  uint32_t ring_near;
   uint32_t saved_hold, saved_bits;
   const uint8_t* saved_next;
   uint32_t length, base;
@@ -71,7 +97,7 @@ struct FarInflateFast {
 
 struct FarInflate {
   PngInflater inflater;  // first: the walk's pointer is this one's
-  FarBlock window;       // a ring of the output before near[0]
+  FarBlock window;       // a ring of the output before near[0], then the second tables
   // The bits taken from the input and not yet used, first bit lowest.
   uint32_t hold;
   int bits;
@@ -100,7 +126,7 @@ struct FarInflate {
 };
 
 // Readies the inflater for a new stream with its window: false, with
-// nothing taken, when no far block of kFarInflateWindowBytes is free.
+// nothing taken, when no far block of kFarInflateBlockBytes is free.
 bool StartFarInflate(FarInflate* inflate);
 void EndFarInflate(FarInflate* inflate);
 

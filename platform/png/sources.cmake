@@ -36,7 +36,8 @@ set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)
 # whose window lies in a far block (platform/far_memory.h), without a fast
 # loop of the target's (DOS has its own).
 set(PNG_ROWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_rows_decode.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/far_inflate_fast_none.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate.cpp ${CMAKE_CURRENT_LIST_DIR}/far_inflate_tables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/far_inflate_fast_none.cpp
     ${CMAKE_CURRENT_LIST_DIR}/adler32.cpp)
 # DecodePngRows of the Linux build: the entry decoded whole by
 # DecodePngImage in memory of the process, then handed on row by row.
