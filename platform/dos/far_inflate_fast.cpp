@@ -5,7 +5,9 @@
 // ESI the input, EDI the output, EBP the inflater, EAX and CL for the
 // work. A literal is a dozen instructions: a word of input when fewer than
 // 16 bits are held (enough for any code of the root), the root entry, its
-// length from the entry's high byte into CL, and the byte stored.
+// length from the entry's high byte into CL, and the byte stored. The
+// word is taken by LODSW, into an EAX whose high half every way into the
+// loop's top leaves clear (a root entry, a distance, a count).
 //
 // The entry's bit 15 tells a literal from all else in the same subtraction
 // that takes the code's length from the count: with it the count goes
@@ -88,6 +90,7 @@ void RunFarInflateFast(FarInflate* inflate) {
       "pushl %%ebp\n\t"
       "pushl %%edi\n\t"
       "movl %%eax, %%ebp\n\t"
+      "xorl %%eax, %%eax\n\t"
       "movw %c[segment](%%ebp), %%ax\n\t"
       "movw %%ax, %%fs\n\t"
       "movl %c[hold](%%ebp), %%edx\n\t"
@@ -101,18 +104,15 @@ void RunFarInflateFast(FarInflate* inflate) {
       "jae 2f\n\t"
       "cmpl %c[last](%%ebp), %%esi\n\t"
       "ja 9f\n\t"
-      "movzwl (%%esi), %%eax\n\t"
+      "lodsw (%%esi), %%ax\n\t"
       "movb %%bl, %%cl\n\t"
       "shll %%cl, %%eax\n\t"
       "orl %%eax, %%edx\n\t"
-      "addl $2, %%esi\n\t"
       "addb $16, %%bl\n"
       "2:\n\t"
       "movl %%edx, %%eax\n\t"
       "andl $0x1FF, %%eax\n\t"
-      "movzwl %c[literal_root](%%ebp,%%eax,2), %%eax\n"
-      // An entry of the root or of a second table.
-      "7:\n\t"
+      "movzwl %c[literal_root](%%ebp,%%eax,2), %%eax\n\t"
       "movzbl %%ah, %%ecx\n\t"
       "subb %%cl, %%bl\n\t"
       "js 3f\n\t"
@@ -122,7 +122,8 @@ void RunFarInflateFast(FarInflate* inflate) {
       "ja 1b\n\t"
       "jmp 9f\n"
       // A code longer than the root: its second table by the bits after
-      // the root's, or it is left to the C++ loop where it has none.
+      // the root's, or it is left to the C++ loop where it has none. A
+      // literal there goes as one of the root does.
       "10:\n\t"
       "testb $0x10, %%cl\n\t"
       "jz 9f\n\t"
@@ -131,12 +132,39 @@ void RunFarInflateFast(FarInflate* inflate) {
       "shrl $8, %%ecx\n\t"
       "movzbl %%al, %%eax\n\t"
       "movzwl %%fs:%c[literal_sub](%%ecx,%%eax,4), %%eax\n\t"
-      "jmp 7b\n"
+      "movzbl %%ah, %%ecx\n\t"
+      "subb %%cl, %%bl\n\t"
+      "jns 21f\n\t"
+      // Not a literal: a byte more where fewer than 24 bits are held, so
+      // that a length code of 15 bits leaves a length's most extra bits
+      // (5), which a code of the root (at most 9 of 16) always does.
+      "addb %%cl, %%bl\n\t"
+      "cmpb $24, %%bl\n\t"
+      "jae 24f\n\t"
+      "cmpl %c[last](%%ebp), %%esi\n\t"
+      "ja 9f\n\t"
+      "pushl %%eax\n\t"
+      "movzbl (%%esi), %%eax\n\t"
+      "movb %%bl, %%cl\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%edx\n\t"
+      "incl %%esi\n\t"
+      "addb $8, %%bl\n\t"
+      "popl %%eax\n\t"
+      "movzbl %%ah, %%ecx\n\t"
+      "jmp 24f\n"
+      "21:\n\t"
+      "shrl %%cl, %%edx\n\t"
+      "stosb %%al, %%es:(%%edi)\n\t"
+      "cmpl %%edi, %c[stop](%%ebp)\n\t"
+      "ja 1b\n\t"
+      "jmp 9f\n"
       // Not a literal: a length unless it is left to the C++ loop (the end
       // of the block, no length at all), or the input too near its end for
       // a whole match.
       "3:\n\t"
-      "addb %%cl, %%bl\n\t"
+      "addb %%cl, %%bl\n"
+      "24:\n\t"
       "testb $15, %%cl\n\t"
       "jz 10b\n\t"
       "decb %%al\n\t"
@@ -150,37 +178,26 @@ void RunFarInflateFast(FarInflate* inflate) {
       "andb $15, %%cl\n\t"
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
-      // A length code of a second table may leave fewer bits than its
-      // extra bits.
-      "cmpb $5, %%bl\n\t"
-      "jae 16f\n\t"
-      "pushl %%eax\n\t"
-      "movzwl (%%esi), %%eax\n\t"
-      "movb %%bl, %%cl\n\t"
-      "shll %%cl, %%eax\n\t"
-      "orl %%eax, %%edx\n\t"
-      "addl $2, %%esi\n\t"
-      "addb $16, %%bl\n\t"
-      "popl %%eax\n"
-      "16:\n\t"
+      // The length's extra bits, where it has any.
       "movzbl %%al, %%eax\n\t"
-      "movb %%cs:%c[length_extra](%%eax), %%cl\n\t"
+      "movzbl %%cs:%c[length_extra](%%eax), %%ecx\n\t"
       "movzwl %%cs:%c[length_base](,%%eax,2), %%eax\n\t"
       "movl %%eax, %c[length](%%ebp)\n\t"
+      "jecxz 16f\n\t"
       "movl %%cs:%c[mask](,%%ecx,4), %%eax\n\t"
       "andl %%edx, %%eax\n\t"
       "addl %%eax, %c[length](%%ebp)\n\t"
       "shrl %%cl, %%edx\n\t"
-      "subb %%cl, %%bl\n\t"
+      "subb %%cl, %%bl\n"
+      "16:\n\t"
       // The distance code, of the root or of a second table, or the match
       // is left.
       "cmpb $16, %%bl\n\t"
       "jae 4f\n\t"
-      "movzwl (%%esi), %%eax\n\t"
+      "lodsw (%%esi), %%ax\n\t"
       "movb %%bl, %%cl\n\t"
       "shll %%cl, %%eax\n\t"
       "orl %%eax, %%edx\n\t"
-      "addl $2, %%esi\n\t"
       "addb $16, %%bl\n"
       "4:\n\t"
       "movl %%edx, %%eax\n\t"
@@ -213,20 +230,19 @@ void RunFarInflateFast(FarInflate* inflate) {
       "addl %c[base](%%ebp), %%eax\n\t"
       "shrl %%cl, %%edx\n\t"
       "subb %%cl, %%bl\n\t"
-      // The match: its source near and within reach, its bytes within
-      // the room, or its source before near[0].
-      "movl %%edi, %%ecx\n\t"
-      "subl %c[reach_from](%%ebp), %%ecx\n\t"
-      "cmpl %%ecx, %%eax\n\t"
-      "ja 13f\n\t"
-      "movl %c[length](%%ebp), %%ecx\n\t"
-      "addl %%edi, %%ecx\n\t"
-      "cmpl %c[room_end](%%ebp), %%ecx\n\t"
-      "ja 8f\n\t"
-      "subl %%edi, %%ecx\n\t"
+      // The match: its source near and within reach (a signed compare:
+      // the source may lie below offset 0 where the distance is damage),
+      // its bytes within the room, which they are wherever the output is
+      // below match_stop; or its source before near[0].
       "pushl %%esi\n\t"
       "movl %%edi, %%esi\n\t"
       "subl %%eax, %%esi\n\t"
+      "cmpl %c[reach_from](%%ebp), %%esi\n\t"
+      "jl 18f\n\t"
+      "cmpl %%edi, %c[match_stop](%%ebp)\n\t"
+      "jbe 19f\n"
+      "20:\n\t"
+      "movl %c[length](%%ebp), %%ecx\n\t"
       "rep movsb (%%esi), %%es:(%%edi)\n\t"
       "popl %%esi\n"
       "6:\n\t"
@@ -247,10 +263,19 @@ void RunFarInflateFast(FarInflate* inflate) {
       "movzbl %%al, %%eax\n\t"
       "movzwl %%fs:%c[distance_sub](%%ecx,%%eax,4), %%eax\n\t"
       "jmp 11b\n"
+      // Near the end of the room: the match within it, or it is left.
+      "19:\n\t"
+      "movl %c[length](%%ebp), %%ecx\n\t"
+      "addl %%edi, %%ecx\n\t"
+      "cmpl %c[room_end](%%ebp), %%ecx\n\t"
+      "jbe 20b\n\t"
+      "popl %%esi\n\t"
+      "jmp 8f\n"
       // A source before near[0], within reach: the bytes before near[0]
       // from the ring (in two moves where they wrap around its end), then
       // the rest from near[0] on.
-      "13:\n\t"
+      "18:\n\t"
+      "popl %%esi\n\t"
       "movl %%edi, %%ecx\n\t"
       "subl %c[reach_far](%%ebp), %%ecx\n\t"
       "cmpl %%ecx, %%eax\n\t"
@@ -311,6 +336,7 @@ void RunFarInflateFast(FarInflate* inflate) {
         [to] "i"(offsetof(FarInflate, fast.to)), [last] "i"(offsetof(FarInflate, fast.last)),
         [stop] "i"(offsetof(FarInflate, fast.stop)),
         [room_end] "i"(offsetof(FarInflate, fast.room_end)),
+        [match_stop] "i"(offsetof(FarInflate, fast.match_stop)),
         [reach_from] "i"(offsetof(FarInflate, fast.reach_from)),
         [reach_far] "i"(offsetof(FarInflate, fast.reach_far)),
         [near] "i"(offsetof(FarInflate, near)),

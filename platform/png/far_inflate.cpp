@@ -243,6 +243,7 @@ bool DecodeFast(FarInflate* s, Input* in, Output* out) {
       fast->to = near + fill;
       fast->stop = near + stop;
       fast->room_end = near + fill + room;
+      fast->match_stop = near + fill + (room > kLongestMatch ? room - (kLongestMatch - 1) : 0);
       fast->reach_from = near + fill - (reach < fill ? reach : fill);
       // As a number: it may lie below near[0], where no pointer may point.
       fast->reach_far = reinterpret_cast<uintptr_t>(near + fill) - reach;

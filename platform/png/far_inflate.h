@@ -74,7 +74,8 @@ struct FarInflateTable {
 // and the input as the C++ loop keeps them, the end of the output in near,
 // and the bounds of what it may take on without leaving: a symbol begins
 // only while the input is at or before last and the output below stop; a
-// match ends at or before room_end and reaches no further back than
+// match ends at or before room_end (as any does that begins below
+// match_stop) and reaches no further back than
 // reach_from while its source is near, or than reach_far (which may lie
 // below near[0]: then the bytes before near[0] are in the far ring, the
 // byte just before it at ring_near - 1). Then there are the loop's own
@@ -87,6 +88,7 @@ struct FarInflateFast {
   const uint8_t* last;
   uint8_t* stop;
   uint8_t* room_end;
+  uint8_t* match_stop;
   uint8_t* reach_from;
   uintptr_t reach_far;
   uint32_t ring_near;

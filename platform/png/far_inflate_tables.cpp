@@ -21,12 +21,18 @@ inline uint16_t Entry(const FarInflateTable* table, uint32_t symbol, int length)
                                    : kFarInflateNotPlain | length << 8 | (symbol - table->plain));
 }
 
+// An entry of a second table, as the far block holds it.
+void PutEntry(uint8_t* part, uint32_t e, uint16_t entry) {
+  part[2 * e] = static_cast<uint8_t>(entry);
+  part[2 * e + 1] = static_cast<uint8_t>(entry >> 8);
+}
+
 // The second tables of the codes longer than the root (far_inflate.h).
 // Their root bits are the last of the root, from the first long code's
-// on. The width is the most that lets every one of them have a table, up
-// to the longest code; where even 1 bit does not, the first ones have one
-// (their codes are the shortest, the most frequent). Each entry is found
-// as the canonical code is read, by its bits.
+// on, each with its codes in a row, shortest first. The width is the most
+// that lets every one of them have a table, up to the longest code; where
+// even 1 bit does not, the first ones have one (their codes are the
+// shortest, the most frequent). Each code fills its places in its table.
 void BuildSecondTables(FarInflateTable* table, const FarBlock* window, int longest,
                        uint32_t sub_at, uint32_t room) {
   const int root_bits = table->root_bits;
@@ -38,25 +44,32 @@ void BuildSecondTables(FarInflateTable* table, const FarBlock* window, int longe
   const uint32_t tables = prefixes * size <= room ? prefixes : room / size;
   table->sub_mask = (size - 1) << root_bits;
   uint8_t part[2 << (15 - kFarInflateDistanceRootBits)];
+  // The next code, first bit highest, its length and place among the
+  // symbols, and how many of its length are still to come.
+  uint32_t code = table->first_long;
+  int length = root_bits + 1;
+  uint32_t index = table->index_long;
+  uint32_t left = table->count[length];
   for (uint32_t t = 0; t < tables; ++t) {
-    for (uint32_t bits = 0; bits < size; ++bits) {
-      // The code's first root_bits + width bits, first bit highest.
-      uint32_t code = (first_prefix + t) << width | bits;
-      uint32_t first = table->first_long;
-      uint32_t index = table->index_long;
-      uint16_t entry = kFarInflateNoSymbol;
-      for (int l = root_bits + 1; l <= root_bits + width; ++l) {
-        uint32_t start = code >> (root_bits + width - l);
-        if (start - first < table->count[l]) {
-          entry = Entry(table, table->symbols[index + start - first], l);
-          break;
-        }
-        index += table->count[l];
-        first = (first + table->count[l]) << 1;
+    for (;;) {
+      while (left == 0 && length < 15) {
+        code <<= 1;
+        left = table->count[++length];
       }
-      uint32_t e = ReversedBits(bits, width);
-      part[2 * e] = static_cast<uint8_t>(entry);
-      part[2 * e + 1] = static_cast<uint8_t>(entry >> 8);
+      int below = length - root_bits;
+      if (left == 0 || code >> below != first_prefix + t) break;
+      // The code is complete, so each place is either a code's that fits
+      // or the first bits of longer ones, which name no symbol here.
+      if (below <= width) {
+        uint16_t entry = Entry(table, table->symbols[index], length);
+        for (uint32_t e = ReversedBits(code, below); e < size; e += 1u << below)
+          PutEntry(part, e, entry);
+      } else {
+        PutEntry(part, ReversedBits(code >> (below - width), width), kFarInflateNoSymbol);
+      }
+      ++code;
+      ++index;
+      --left;
     }
     CopyToFar(window, sub_at + 2 * t * size, part, 2 * size);
     table->root[ReversedBits(first_prefix + t, root_bits)] =
