@@ -75,6 +75,8 @@ void BuildSecondTables(FarInflateTable* table, const FarBlock* window, int longe
     table->root[ReversedBits(first_prefix + t, root_bits)] =
         static_cast<uint16_t>(kFarInflateLongTable | t * size / 2);
   }
+  for (uint32_t t = tables; t < prefixes; ++t)
+    table->root[ReversedBits(first_prefix + t, root_bits)] = kFarInflateLong;
 }
 
 }  // namespace
@@ -93,16 +95,19 @@ bool BuildFarInflateTable(FarInflateTable* table, const uint8_t* lengths, int n,
   int longest = 15;
   while (longest > 0 && table->count[longest] == 0) --longest;
   uint32_t root_size = 1u << table->root_bits;
-  if (longest == 0) {
-    for (uint32_t e = 0; e < root_size; ++e) table->root[e] = kFarInflateNoSymbol;
-    return true;
-  }
   int32_t left = 1;
   for (int l = 1; l <= 15; ++l) {
     left = (left << 1) - table->count[l];
     if (left < 0) return false;
   }
-  if (left > 0 && (kind == kFarInflateCodeLengths || longest != 1)) return false;
+  // A complete code fills every root entry below, by a code or as the
+  // first bits of longer ones; where it is not, what it leaves names no
+  // symbol.
+  if (left > 0) {
+    for (uint32_t e = 0; e < root_size; ++e) table->root[e] = kFarInflateNoSymbol;
+    if (longest == 0) return true;
+    if (kind == kFarInflateCodeLengths || longest != 1) return false;
+  }
 
   uint16_t offsets[16];
   offsets[1] = 0;
@@ -110,8 +115,6 @@ bool BuildFarInflateTable(FarInflateTable* table, const uint8_t* lengths, int n,
   for (int i = 0; i < n; ++i)
     if (lengths[i] != 0) table->symbols[offsets[lengths[i]]++] = static_cast<uint16_t>(i);
 
-  uint16_t unused = left > 0 ? uint16_t{kFarInflateNoSymbol} : uint16_t{kFarInflateLong};
-  for (uint32_t e = 0; e < root_size; ++e) table->root[e] = unused;
   uint32_t code = 0;
   uint32_t first = 0;
   uint32_t index = 0;
