@@ -121,7 +121,8 @@ bool BuildFarInflateTable(FarInflateTable* table, const uint8_t* lengths, int n,
   for (int l = 1; l <= table->root_bits; ++l) {
     for (uint32_t k = 0; k < table->count[l]; ++k) {
       uint16_t entry = Entry(table, table->symbols[index + k], l);
-      for (uint32_t e = ReversedBits(code + k, l); e < root_size; e += 1u << l) table->root[e] = entry;
+      for (uint32_t e = ReversedBits(code + k, l); e < root_size; e += 1u << l)
+        table->root[e] = entry;
     }
     code = (code + table->count[l]) << 1;
     index += table->count[l];

@@ -61,6 +61,8 @@ int CheckTable(const std::vector<uint8_t>& lengths, int kind, int root_bits) {
   const uint32_t sub_at =
       kind == kFarInflateLiterals ? kFarInflateLiteralSubAt : kFarInflateDistanceSubAt;
   const uint32_t width_mask = built.table.sub_mask >> root_bits;
+  int reach_bits = root_bits;  // the longest code a second table holds
+  for (uint32_t m = width_mask; m != 0; m >>= 1) ++reach_bits;
   std::vector<Code> codes = CanonicalCodes(lengths);
   std::vector<bool> reached(codes.size(), false);
   for (uint32_t r = 0; r < (1u << root_bits); ++r) {
@@ -92,8 +94,7 @@ int CheckTable(const std::vector<uint8_t>& lengths, int kind, int root_bits) {
       for (size_t s = 0; s < codes.size(); ++s) {
         int length = codes[s].length;
         if (length <= root_bits) continue;
-        if ((held & ((1u << length) - 1)) == codes[s].bits && (1u << length) - 1 <=
-            (built.table.sub_mask | ((1u << root_bits) - 1))) {
+        if ((held & ((1u << length) - 1)) == codes[s].bits && length <= reach_bits) {
           expected = EntryOf(static_cast<uint32_t>(s), length, plain);
           reached[s] = true;
         }
@@ -127,39 +128,50 @@ void FillCodeSpace(std::vector<uint8_t>* lengths, size_t first, int from) {
   ASSERT_EQ(left, 0u);
 }
 
+// Lengths 1 to shortest - 1, one each from symbol 0 on, then the rest of
+// the code space from symbol first on (FillCodeSpace).
+std::vector<uint8_t> Deepening(size_t symbols, int shortest, size_t first, int from) {
+  std::vector<uint8_t> lengths(symbols, 0);
+  for (int l = 1; l < shortest; ++l) lengths[l - 1] = static_cast<uint8_t>(l);
+  FillCodeSpace(&lengths, first, from);
+  return lengths;
+}
+
 TEST(FarInflateTables, SecondTablesGiveTheCanonicalCodes) {
+  // Noise's literals: 240 of 8 bits, 22 of 9 and 20 of 10 (some of them
+  // lengths, not plain), all within one bit of the root.
+  std::vector<uint8_t> noise(286, 0);
+  for (int s = 0; s < 282; ++s) noise[s] = s < 240 ? 8 : s < 262 ? 9 : 10;
+  // More long prefixes than tables of 1 bit fit the room: 1 and 3 to 9
+  // bits, then 129 prefixes of two codes of 10 bits each; the last has none.
+  std::vector<uint8_t> crowded(286, 0);
+  crowded[0] = 1;
+  for (int s = 1; s < 8; ++s) crowded[s] = static_cast<uint8_t>(s + 2);
+  for (int s = 8; s < 266; ++s) crowded[s] = 10;
   struct Case {
     const char* what;
     int kind;
-    int shortest;  // lengths 1 to shortest - 1 bits, one each, from symbol 0 on
-    size_t first;  // the symbol of the first code from shortest on
-    int from;  // ...then the rest of the code space from this length on
+    std::vector<uint8_t> lengths;
     int not_reached;  // long codes no second table reaches
   };
-  // Noise's literals: 8 and 9 bits, and the rare ones (some of them
-  // lengths, not plain) of 10 bits, within one bit of the root.
   std::vector<Case> cases = {
-      {"all within one bit past the root", kFarInflateLiterals, 0, 0, 0, 0},
-      {"one literal of each length", kFarInflateLiterals, 10, 250, 10, 0},
-      {"many long prefixes, the tables narrowed", kFarInflateLiterals, 6, 240, 10, 3},
-      {"one distance of each length", kFarInflateDistances, 9, 10, 9, 0},
-      {"many long distance prefixes", kFarInflateDistances, 7, 10, 9, 3},
+      {"noise", kFarInflateLiterals, noise, 0},
+      {"literals down to 15 bits under one prefix", kFarInflateLiterals,
+       Deepening(286, 10, 250, 10), 0},
+      {"many long prefixes, the tables narrowed", kFarInflateLiterals,
+       Deepening(286, 6, 240, 10), 3},
+      {"more long prefixes than tables", kFarInflateLiterals, crowded, 2},
+      {"distances down to 15 bits under one prefix", kFarInflateDistances,
+       Deepening(30, 9, 10, 9), 0},
+      {"many long distance prefixes", kFarInflateDistances, Deepening(30, 7, 10, 9), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool literal = c.kind == kFarInflateLiterals;
-    std::vector<uint8_t> lengths(literal ? 286 : 30, 0);
-    int root_bits = literal ? kFarInflateLiteralRootBits : kFarInflateDistanceRootBits;
-    if (c.shortest == 0) {
-      // 240 of 8 bits, 22 of 9, 20 of 10.
-      for (int s = 0; s < 282; ++s) lengths[s] = s < 240 ? 8 : s < 262 ? 9 : 10;
-    } else {
-      for (int l = 1; l < c.shortest; ++l) lengths[l - 1] = static_cast<uint8_t>(l);
-      FillCodeSpace(&lengths, c.first, c.from);
-    }
+    int root_bits = c.kind == kFarInflateLiterals ? kFarInflateLiteralRootBits
+                                                  : kFarInflateDistanceRootBits;
     int long_codes = 0;
-    for (uint8_t l : lengths) long_codes += l > root_bits;
-    EXPECT_EQ(CheckTable(lengths, c.kind, root_bits), long_codes - c.not_reached);
+    for (uint8_t l : c.lengths) long_codes += l > root_bits;
+    EXPECT_EQ(CheckTable(c.lengths, c.kind, root_bits), long_codes - c.not_reached);
   }
 }
 
