@@ -3,9 +3,10 @@
 // target has one, an inflate of a whole stream in one call into a room of
 // the image's raw size, which the decoder then unfilters in place.
 //
-//   png_whole_libdeflate.cpp  Linux: libdeflate's CRC-32 and whole-buffer
-//                             inflate, in rooms the decoder keeps from one
-//                             image to the next
+//   png_whole_libdeflate.cpp  Linux: libdeflate's CRC-32 and our own
+//                             whole-buffer inflate (zlib_whole_inflate.h),
+//                             in rooms the decoder keeps from one image to
+//                             the next
 //   png_whole_none.cpp        DOS: a CRC-32 from a 64-byte table and no
 //                             whole inflate; every image goes row by row
 //                             through zlib's inflate in the work room

@@ -1,10 +1,14 @@
-// The PNG decoder's target services on Linux: libdeflate's CRC-32 and its
-// inflate of a whole stream in one call, which takes a third of the time
-// of zlib's row by row. Both rooms grow to the largest image met and are
-// kept for the next one, so that an image costs no allocation.
+// The PNG decoder's target services on Linux: libdeflate's CRC-32 and our
+// own inflate of a whole stream in one call (zlib_whole_inflate.h), which
+// takes a third of the time of zlib's row by row and less than
+// libdeflate's on streams of many short matches. Both rooms grow to the
+// largest image met and are kept for the next one, so that an image costs
+// no allocation; the raw room keeps the slack after the image that lets
+// the inflate go the fast way to the stream's end.
 #include "platform/png/png_whole_inflate.h"
 
 #include "platform/png/png_walk.h"
+#include "platform/png/zlib_whole_inflate.h"
 
 #include <libdeflate.h>
 #include <smmintrin.h>
@@ -21,7 +25,6 @@ struct GrowingRoom {
 
 GrowingRoom g_raw;
 GrowingRoom g_gathered;
-libdeflate_decompressor* g_decompressor;
 
 bool Grow(GrowingRoom* room, uint32_t bytes) {
   if (bytes <= room->size) return true;
@@ -40,9 +43,8 @@ uint32_t PngCrc32Update(uint32_t crc, const uint8_t* bytes, uint32_t count) {
 
 bool TakeWholeInflateRooms(uint32_t raw_bytes, uint32_t gathered_bytes, uint8_t** raw,
                            uint8_t** gathered) {
-  if (g_decompressor == nullptr) g_decompressor = libdeflate_alloc_decompressor();
-  if (g_decompressor == nullptr || !Grow(&g_raw, raw_bytes) ||
-      !Grow(&g_gathered, gathered_bytes))
+  if (raw_bytes > UINT32_MAX - kZlibWholeSlackBytes ||
+      !Grow(&g_raw, raw_bytes + kZlibWholeSlackBytes) || !Grow(&g_gathered, gathered_bytes))
     return false;
   *raw = g_raw.bytes;
   if (gathered != nullptr) *gathered = g_gathered.bytes;
@@ -264,11 +266,11 @@ uint32_t UnfilterWholeRgbaRows(uint8_t* raw, uint32_t row_bytes, uint32_t rows) 
 }
 
 bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes) {
-  size_t taken = 0;
-  // Without a place for the bytes given, libdeflate demands exactly
-  // out_bytes.
-  return libdeflate_zlib_decompress_ex(g_decompressor, in, in_bytes, out, out_bytes, &taken,
-                                       nullptr) == LIBDEFLATE_SUCCESS;
+  // Into the raw room handed out above, the slack after the image is the
+  // inflate's to write over.
+  uint32_t room = out_bytes;
+  if (out == g_raw.bytes && g_raw.size - kZlibWholeSlackBytes >= out_bytes) room = g_raw.size;
+  return InflateZlibWholeInRoom(in, in_bytes, out, out_bytes, room);
 }
 
 // The walk's masked word adds are as fast here as any.

@@ -21,14 +21,16 @@ set(PNG_IMAGE_INFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_inflate.cpp)
 # export on the host; the DOS build has none, platform/dos/png_export.cpp).
 set(PNG_EXPORT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_export_write.cpp)
 # What the inflate decoder takes from its target (png_whole_inflate.h):
-# under DOS no whole-buffer inflate; on Linux libdeflate's.
+# under DOS no whole-buffer inflate; on Linux our own, with libdeflate's
+# CRC-32 and Adler-32.
 set(PNG_WHOLE_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_none.cpp)
 # Their CRC-32 on the host, four bits at a time (DOS has its own).
 set(PNG_CRC32_NIBBLES_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_crc32_nibbles.cpp)
 # The walk's own Paeth loop for RGBA rows where the target has no faster
 # one (the host's build of the DOS libraries; DOS has its own).
 set(PNG_UNPAETH_NONE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_unpaeth_none.cpp)
-set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.cpp)
+set(PNG_WHOLE_LIBDEFLATE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_whole_libdeflate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/zlib_whole_inflate.cpp)
 # DecodePngImage of the Linux build: the inflate decoder with libdeflate's
 # whole-buffer inflate, in a work room of its own.
 set(PNG_IMAGE_WHOLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_image_whole.cpp)

@@ -20,6 +20,11 @@ runs pixtak_bench and the same turn scripted with Pillow (pillow_turn.py,
 under Debian's /usr/bin/python3 with python3-pil) alternately, nine times
 each, and prints per icon the median of each and how many times faster
 pixtak is. A benchmark, not a test: the exit code is that of the last run.
+
+    pixtak_bench.py --write-icons --folder /dev/shm
+
+only writes the icons into a new folder there and prints its name, for
+inflate_bench (which times the inflates on their PNG entries).
 """
 
 import argparse
@@ -79,13 +84,18 @@ def art_png_image(side):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--exe", required=True, help="pixtak_bench")
+    parser.add_argument("--exe", help="pixtak_bench")
     parser.add_argument("--pillow", type=int, default=0, metavar="RUNS",
                         help="alternate RUNS runs each with the Pillow turn")
     parser.add_argument("--folder", metavar="DIR",
                         help="make the icons and the library in DIR (a RAM disk keeps"
                              " the sync's cost out of the figures)")
+    parser.add_argument("--write-icons", action="store_true",
+                        help="only write the icons, print their folder and keep it (for"
+                             " inflate_bench)")
     args = parser.parse_args()
+    if not args.exe and not args.write_icons:
+        parser.error("--exe is needed to run the benchmark")
 
     folder = tempfile.mkdtemp(prefix="pixtak-bench-", dir=args.folder)
     if args.folder:
@@ -115,6 +125,9 @@ def main():
                         "-define", "icon:auto-resize=256,128,64,48,32,16",
                         "six-sizes.ico"], cwd=folder, check=True)
         names.append("six-sizes.ico")
+    if args.write_icons:
+        print(folder)
+        return 0
     try:
         if not args.pillow:
             return subprocess.run([os.path.abspath(args.exe)] + names, cwd=folder).returncode

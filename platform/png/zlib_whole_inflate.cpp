@@ -1,0 +1,660 @@
+// The whole-stream inflate (zlib_whole_inflate.h). Its time goes on one
+// table look-up after another, each waiting on the bits the one before
+// left, so the loop keeps that chain short: the bits come from a 64-bit
+// buffer refilled by one 8-byte load without a branch, each entry holds
+// the bits it takes in its low byte so that one shift drops them, the
+// next entry is looked up before the match before it is copied, and a
+// short match's length and distance codewords that fit in the table's
+// bits together are one entry, one look-up (an image that hardly
+// compresses is about a quarter such matches). Matches are copied 8, 16
+// or 32 bytes at a time, running over their end into the room still to be
+// written, which the fast loop keeps clear of the room's end.
+//
+// Entries of two or three literals were tried and left out: the literal
+// codewords of such images are 8 or 9 bits, and two fitted in 11 bits for
+// under 3% of them.
+#include "platform/png/zlib_whole_inflate.h"
+
+#include <libdeflate.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// A table entry, 32 bits. The low byte is the bits the entry takes from
+// the stream in all, its codeword's and any extra bits after it, so that
+// a shift by the entry's low byte drops them; bits 8 to 11 the codeword's
+// own bits, after which a value's extra bits follow; bits 12 and 13 the
+// entry's kind, bit 15 set for a literal; bits 16 to 31 the literal, a
+// value's base (a match's length or distance) or where the second-level
+// table an entry links to starts, whose index bits then are in 8 to 11.
+constexpr uint32_t kCodeShift = 8;
+constexpr uint32_t kKindValue = 0;
+constexpr uint32_t kKindLink = 1u << 12;
+constexpr uint32_t kKindEnd = 2u << 12;
+constexpr uint32_t kKindBad = 3u << 12;
+constexpr uint32_t kKindMask = 3u << 12;
+constexpr uint32_t kLiteral = 1u << 15;
+// A root entry of the length table may hold a whole match: a length of 3
+// to 10 (no extra bits) and the distance codeword after it where both
+// codewords fit in the root bits. The low byte then counts the distance's
+// extra bits too, bits 8 to 11 both codewords; bits 16 to 23 hold where
+// the distance's entry is in the distance table's root and 24 to 26 the
+// length less 3.
+constexpr uint32_t kMatch = 1u << 14;
+
+constexpr uint32_t kMaxCodeBits = 15;
+constexpr uint32_t kLengthSymbols = 288;
+constexpr uint32_t kDistanceSymbols = 32;
+constexpr uint32_t kCodeLengthSymbols = 19;
+
+// 11 index bits: the table (8 KB) and its second-level tables stay in the
+// first-level cache with room for the input and output.
+constexpr uint32_t kLengthRootBits = 11;
+constexpr uint32_t kDistanceRootBits = 8;
+constexpr uint32_t kCodeLengthRootBits = 7;
+// Every codeword longer than the root bits gets at most one second-level
+// table, of at most 2^(15 - root) entries.
+constexpr uint32_t kLengthTableEntries =
+    (1u << kLengthRootBits) + kLengthSymbols * (1u << (kMaxCodeBits - kLengthRootBits));
+constexpr uint32_t kDistanceTableEntries =
+    (1u << kDistanceRootBits) + kDistanceSymbols * (1u << (kMaxCodeBits - kDistanceRootBits));
+
+// The fast loop's distances from the ends: a turn of it reads one 8-byte
+// word at the input it stands at, and writes at most a match of 258 bytes
+// and the 31 bytes its last copy runs over.
+constexpr ptrdiff_t kFastInputBytes = 16;
+constexpr ptrdiff_t kFastOutputBytes = 258 + 32;
+
+// Below this many bytes of output, joining lengths with distances costs
+// more than it saves (a 16x16 image's stream is about a kilobyte).
+constexpr uint32_t kJoiningOutputBytes = 8192;
+
+uint32_t BadEntry() { return kKindBad; }
+
+uint32_t LiteralEntry(uint32_t bits, uint32_t literal) {
+  return bits | (bits << kCodeShift) | kLiteral | (literal << 16);
+}
+
+uint32_t ValueEntry(uint32_t bits, uint32_t base, uint32_t extra) {
+  return (bits + extra) | (bits << kCodeShift) | kKindValue | (base << 16);
+}
+
+uint32_t LengthSymbolEntry(uint32_t symbol, uint32_t bits) {
+  if (symbol < 256) return LiteralEntry(bits, symbol);
+  if (symbol == 256) return bits | (bits << kCodeShift) | kKindEnd;
+  uint32_t code = symbol - 257;
+  if (code < 8) return ValueEntry(bits, code + 3, 0);
+  if (code < 28) {
+    uint32_t extra = code / 4 - 1;
+    return ValueEntry(bits, ((4 + (code & 3)) << extra) + 3, extra);
+  }
+  if (code == 28) return ValueEntry(bits, 258, 0);
+  return bits | (bits << kCodeShift) | kKindBad;
+}
+
+uint32_t DistanceSymbolEntry(uint32_t symbol, uint32_t bits) {
+  if (symbol < 4) return ValueEntry(bits, symbol + 1, 0);
+  if (symbol < 30) {
+    uint32_t extra = symbol / 2 - 1;
+    return ValueEntry(bits, ((2 + (symbol & 1)) << extra) + 1, extra);
+  }
+  return bits | (bits << kCodeShift) | kKindBad;
+}
+
+uint32_t CodeLengthSymbolEntry(uint32_t symbol, uint32_t bits) {
+  return ValueEntry(bits, symbol, 0);
+}
+
+// The canonical codeword after code, of the given length: one added at
+// the codeword's last bit, which is the highest here.
+uint32_t NextCode(uint32_t code, uint32_t bits) {
+  uint32_t bit = 1u << (bits - 1);
+  while (code & bit) bit >>= 1;
+  return bit != 0 ? (code & (bit - 1)) | bit : 0;
+}
+
+// Builds the decoding table of the canonical code of the given codeword
+// lengths: root index bits, second-level tables after the root for longer
+// codewords; codes[symbol] is set to the codeword of each symbol of a
+// codeword up to the root bits. Indexes are the stream's next bits, the codeword's first bit
+// lowest. False for an over-subscribed code, and for an incomplete one
+// whose longest codeword is longer than incomplete_bits; the codewords an
+// incomplete code leaves unused decode as bad entries.
+template <uint32_t (*EntryOf)(uint32_t symbol, uint32_t bits)>
+bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t root, uint32_t incomplete_bits,
+                uint32_t* table, uint32_t table_entries, uint16_t* codes) {
+  uint32_t count[kMaxCodeBits + 1] = {};
+  for (uint32_t s = 0; s < symbols; ++s) count[lengths[s]] += 1;
+  count[0] = 0;
+  int32_t left = 1;
+  uint32_t longest = 0;
+  for (uint32_t bits = 1; bits <= kMaxCodeBits; ++bits) {
+    left = 2 * left - static_cast<int32_t>(count[bits]);
+    if (left < 0) return false;
+    if (count[bits] != 0) longest = bits;
+  }
+  if (left > 0 && longest > incomplete_bits) return false;
+  // The symbols in canonical order: by codeword length, then by symbol.
+  uint32_t start[kMaxCodeBits + 2];
+  start[1] = 0;
+  for (uint32_t bits = 1; bits <= kMaxCodeBits; ++bits) start[bits + 1] = start[bits] + count[bits];
+  uint16_t sorted[kLengthSymbols];
+  for (uint32_t s = 0; s < symbols; ++s)
+    if (lengths[s] != 0) sorted[start[lengths[s]]++] = static_cast<uint16_t>(s);
+  uint32_t used = start[kMaxCodeBits];
+
+  // The root by doubling: the codewords of each length go into a table of
+  // that many index bits, one entry each, and the table is copied onto
+  // its upper half before the next length, so that a codeword ends up in
+  // every entry whose low bits it is. The entries no codeword of an
+  // incomplete code reaches stay bad.
+  // The codeword, its first bit lowest as the stream has it.
+  uint32_t code = 0;
+  uint32_t k = 0;
+  table[0] = BadEntry();
+  uint32_t size = 1;
+  for (uint32_t bits = 1; bits <= root; ++bits) {
+    memcpy(table + size, table, size * sizeof(uint32_t));
+    size *= 2;
+    for (uint32_t n = count[bits]; n > 0; --n) {
+      codes[sorted[k]] = static_cast<uint16_t>(code);
+      table[code] = EntryOf(sorted[k++], bits);
+      code = NextCode(code, bits);
+    }
+  }
+
+  uint32_t root_size = 1u << root;
+  uint32_t next_link = root_size;
+  uint32_t link_prefix = root_size;  // none yet
+  uint32_t link_start = 0;
+  uint32_t link_bits = 0;
+  for (; k < used; ++k) {
+    uint32_t symbol = sorted[k];
+    uint32_t bits = lengths[symbol];
+    uint32_t prefix = code & (root_size - 1);
+    if (prefix != link_prefix) {
+      // A new second-level table, just wide enough for the codewords
+      // under this prefix, which come one after another in canonical
+      // order: grow it until those still to come fill it.
+      link_bits = bits - root;
+      int32_t room = 1 << link_bits;
+      for (uint32_t b = bits;; ++b) {
+        room -= static_cast<int32_t>(count[b]);
+        if (room <= 0 || b == longest) break;
+        room *= 2;
+        link_bits += 1;
+      }
+      if (next_link + (1u << link_bits) > table_entries) return false;
+      link_prefix = prefix;
+      link_start = next_link;
+      next_link += 1u << link_bits;
+      table[prefix] = root | kKindLink | (link_bits << kCodeShift) | (link_start << 16);
+    }
+    uint32_t entry = EntryOf(symbol, bits - root);
+    for (uint32_t i = code >> root; i < (1u << link_bits); i += 1u << (bits - root))
+      table[link_start + i] = entry;
+    count[bits] -= 1;
+    code = NextCode(code, bits);
+  }
+  return true;
+}
+
+// Joins the root entries of short lengths with the distance codeword
+// after them where it fits in the root bits.
+void JoinMatches(uint32_t* length_table, const uint32_t* distance_table,
+                 const uint8_t* lengths, uint32_t symbols, const uint16_t* codes) {
+  constexpr uint32_t kRootSize = 1u << kLengthRootBits;
+  // Lengths 3 to 10, symbols 257 to 264: no extra bits.
+  for (uint32_t symbol = 257; symbol <= 264 && symbol < symbols; ++symbol) {
+    uint32_t bits = lengths[symbol];
+    if (bits == 0 || bits >= kLengthRootBits) continue;
+    uint32_t spare = kLengthRootBits - bits;
+    uint32_t joined = kMatch | ((symbol - 257) << 24);
+    // Every root index of this codeword: the codeword, then what follows.
+    for (uint32_t after = 0; after < (1u << spare); ++after) {
+      uint32_t at = after & ((1u << kDistanceRootBits) - 1);
+      uint32_t distance = distance_table[at];
+      uint32_t distance_bits = (distance >> kCodeShift) & 15;
+      if ((distance & (kLiteral | kKindMask)) != kKindValue || distance_bits > spare) continue;
+      length_table[(codes[symbol] | (after << bits)) & (kRootSize - 1)] =
+          joined | (bits + (distance & 0xFF)) | ((bits + distance_bits) << kCodeShift) |
+          (at << 16);
+    }
+  }
+}
+
+// A block's tables, and the codewords of its length symbols (and, apart,
+// of the other codes', which no one reads).
+struct Tables {
+  uint16_t codes[kLengthSymbols];
+  uint16_t other_codes[kDistanceSymbols];
+  uint32_t length[kLengthTableEntries];
+  uint32_t distance[kDistanceTableEntries];
+  uint32_t code_length[1u << kCodeLengthRootBits];
+};
+
+Tables g_dynamic;
+Tables g_fixed;
+bool g_fixed_built;
+
+bool BuildFixedTables() {
+  uint8_t lengths[kLengthSymbols + kDistanceSymbols];
+  for (uint32_t s = 0; s < kLengthSymbols; ++s)
+    lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+  for (uint32_t s = 0; s < kDistanceSymbols; ++s) lengths[kLengthSymbols + s] = 5;
+  if (!BuildTable<LengthSymbolEntry>(lengths, kLengthSymbols, kLengthRootBits, 0,
+                                     g_fixed.length, kLengthTableEntries, g_fixed.codes) ||
+      !BuildTable<DistanceSymbolEntry>(lengths + kLengthSymbols, kDistanceSymbols,
+                                       kDistanceRootBits, 0, g_fixed.distance,
+                                       kDistanceTableEntries, g_fixed.other_codes))
+    return false;
+  JoinMatches(g_fixed.length, g_fixed.distance, lengths, kLengthSymbols, g_fixed.codes);
+  return true;
+}
+
+uint64_t Load64(const uint8_t* at) {
+  uint64_t word;
+  memcpy(&word, at, 8);
+  return word;
+}
+
+// The stream's bits, the next one lowest in bits. Bits above count are
+// either zero or the input's next bits, so that a refill may OR whole
+// words over them. Bytes past the input's end read as zeros and are
+// counted in phantom: taking any of their bits is damage.
+struct BitReader {
+  uint64_t bits;
+  uint32_t count;
+  uint32_t phantom;
+  const uint8_t* next;
+  const uint8_t* end;
+};
+
+// Byte by byte, near the input's end, to 56 bits or more (never 64, which
+// the fast refill could not shift by). False once a bit past the end was
+// taken.
+bool RefillSlow(BitReader* r) {
+  while (r->count < 56) {
+    if (r->next < r->end) {
+      r->bits |= static_cast<uint64_t>(*r->next++) << r->count;
+    } else {
+      r->phantom += 1;
+    }
+    r->count += 8;
+  }
+  return r->phantom * 8 <= r->count;
+}
+
+bool Need(BitReader* r, uint32_t bits) {
+  return r->count >= bits || RefillSlow(r);
+}
+
+uint32_t Take(BitReader* r, uint32_t bits) {
+  uint32_t value = static_cast<uint32_t>(r->bits & ((uint64_t{1} << bits) - 1));
+  r->bits >>= bits;
+  r->count -= bits;
+  return value;
+}
+
+// Drops the bits up to the next byte and gives back the whole bytes the
+// buffer holds, so that the input is read on from next. False where that
+// would give back bytes past the end that were taken.
+bool Realign(BitReader* r) {
+  r->count &= ~7u;
+  uint32_t held = r->count / 8;
+  if (held < r->phantom) return false;
+  r->next -= held - r->phantom;
+  r->phantom = 0;
+  r->bits = 0;
+  r->count = 0;
+  return true;
+}
+
+// The output's start, where it stands, its end, and the end of the room
+// it may write over the end up to (the same where there is none).
+struct Output {
+  uint8_t* start;
+  uint8_t* next;
+  uint8_t* end;
+  uint8_t* room_end;
+};
+
+// The entry for the stream's next codeword in a table of root index bits,
+// following a link to its second-level table; the link's bits are dropped.
+// Needs the codeword's bits in the buffer.
+inline uint32_t Decode(BitReader* r, const uint32_t* table, uint32_t root) {
+  uint32_t entry = table[r->bits & ((1u << root) - 1)];
+  if ((entry & (kLiteral | kKindMask)) == kKindLink) {
+    r->bits >>= root;
+    r->count -= root;
+    entry = table[(entry >> 16) + (r->bits & ((1u << ((entry >> kCodeShift) & 15)) - 1))];
+  }
+  return entry;
+}
+
+// A value entry's value: its base and the extra bits after its codeword,
+// from the bits as they stood before the entry was taken.
+inline uint32_t ValueOf(uint32_t entry, uint64_t bits) {
+  uint64_t taken = bits & ~(~uint64_t{0} << (entry & 0xFF));
+  return (entry >> 16) + static_cast<uint32_t>(taken >> ((entry >> kCodeShift) & 15));
+}
+
+// A match of length bytes from distance back, the fast way: whole words,
+// running over the end by up to 31 bytes. Overlapping copies (a distance
+// below the word) repeat the pattern the distance makes.
+inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
+  const uint8_t* from = to - distance;
+  uint8_t* end = to + length;
+  if (distance >= 32) {
+    do {
+      memcpy(to, from, 16);
+      memcpy(to + 16, from + 16, 16);
+      to += 32;
+      from += 32;
+    } while (to < end);
+  } else if (distance >= 16) {
+    do {
+      memcpy(to, from, 16);
+      to += 16;
+      from += 16;
+    } while (to < end);
+  } else if (distance >= 8) {
+    do {
+      memcpy(to, from, 8);
+      to += 8;
+      from += 8;
+    } while (to < end);
+  } else if (distance == 1 || distance == 2 || distance == 4) {
+    // A pattern that divides the word: the word made once, then stored.
+    uint64_t pattern = 0;
+    memcpy(&pattern, from, distance);
+    pattern *= distance == 1   ? 0x0101010101010101u
+               : distance == 2 ? 0x0001000100010001u
+                               : 0x0000000100000001u;
+    do {
+      memcpy(to, &pattern, 8);
+      memcpy(to + 8, &pattern, 8);
+      to += 16;
+    } while (to < end);
+  } else {
+    for (int i = 0; i < 8; ++i) to[i] = from[i];
+    // From here on the word a whole number of distances back, at least 8,
+    // is already written and is the pattern again.
+    uint32_t back = distance * ((8 + distance - 1) / distance);
+    to += 8;
+    while (to < end) {
+      memcpy(to, to - back, 8);
+      to += 8;
+    }
+  }
+}
+
+// Decodes one block's symbols up to its end code. False for damage or
+// output beyond the room.
+bool InflateBlock(BitReader* r, Output* o, const Tables* t) {
+  const uint32_t* length_table = t->length;
+  const uint32_t* distance_table = t->distance;
+  constexpr uint32_t kLengthMask = (1u << kLengthRootBits) - 1;
+  constexpr uint32_t kDistanceMask = (1u << kDistanceRootBits) - 1;
+  for (;;) {
+    // The fast loop: no look at the ends within a turn. The bits and
+    // their count in locals; of the count only the low byte is kept
+    // right, as entries are taken off it whole.
+    uint64_t bits = r->bits;
+    uint32_t count = r->count;
+    const uint8_t* in = r->next;
+    uint8_t* out = o->next;
+    const uint8_t* in_end = r->end;
+    uint8_t* room_end = o->room_end;
+    uint32_t entry = length_table[bits & kLengthMask];
+    bool failed = false;
+    while (in_end - in >= kFastInputBytes && room_end - out >= kFastOutputBytes) {
+      // The entry looked up at the end of the turn before stays right:
+      // a refill only fills in bits above those it was taken from.
+      bits |= Load64(in) << (count & 63);
+      in += (63 - (count & 63)) >> 3;
+      count |= 56;
+      if (entry & kLiteral) {
+        // Up to three literals in a turn, 33 bits of the 56 and more.
+        bits >>= entry & 0xFF;
+        count -= entry;
+        *out++ = static_cast<uint8_t>(entry >> 16);
+        entry = length_table[bits & kLengthMask];
+        if (entry & kLiteral) {
+          bits >>= entry & 0xFF;
+          count -= entry;
+          *out++ = static_cast<uint8_t>(entry >> 16);
+          entry = length_table[bits & kLengthMask];
+          if (entry & kLiteral) {
+            bits >>= entry & 0xFF;
+            count -= entry;
+            *out++ = static_cast<uint8_t>(entry >> 16);
+            entry = length_table[bits & kLengthMask];
+          }
+        }
+        continue;
+      }
+      if (entry & kMatch) {
+        uint32_t length = ((entry >> 24) & 7) + 3;
+        uint64_t taken = bits & ~(~uint64_t{0} << (entry & 0xFF));
+        uint32_t distance = (distance_table[(entry >> 16) & 0xFF] >> 16) +
+                            static_cast<uint32_t>(taken >> ((entry >> kCodeShift) & 15));
+        bits >>= entry & 0xFF;
+        count -= entry;
+        entry = length_table[bits & kLengthMask];
+        if (distance > static_cast<uint32_t>(out - o->start)) {
+          failed = true;
+          break;
+        }
+        CopyMatchFast(out, distance, length);
+        out += length;
+        continue;
+      }
+      // A length and distance take at most 48 bits.
+      if ((entry & kKindMask) == kKindLink) {
+        bits >>= kLengthRootBits;
+        count -= kLengthRootBits;
+        entry = length_table[(entry >> 16) +
+                             (bits & ((1u << ((entry >> kCodeShift) & 15)) - 1))];
+        if (entry & kLiteral) {
+          bits >>= entry & 0xFF;
+          count -= entry;
+          *out++ = static_cast<uint8_t>(entry >> 16);
+          entry = length_table[bits & kLengthMask];
+          continue;
+        }
+      }
+      if ((entry & kKindMask) != kKindValue) {
+        bits >>= entry & 0xFF;
+        count -= entry;
+        failed = (entry & kKindMask) != kKindEnd;
+        break;
+      }
+      uint32_t length = ValueOf(entry, bits);
+      bits >>= entry & 0xFF;
+      count -= entry;
+      entry = distance_table[bits & kDistanceMask];
+      if ((entry & kKindMask) == kKindLink) {
+        bits >>= kDistanceRootBits;
+        count -= kDistanceRootBits;
+        entry = distance_table[(entry >> 16) +
+                               (bits & ((1u << ((entry >> kCodeShift) & 15)) - 1))];
+      }
+      if ((entry & kKindMask) != kKindValue) {
+        failed = true;
+        break;
+      }
+      uint32_t distance = ValueOf(entry, bits);
+      bits >>= entry & 0xFF;
+      count -= entry;
+      entry = length_table[bits & kLengthMask];
+      if (distance > static_cast<uint32_t>(out - o->start)) {
+        failed = true;
+        break;
+      }
+      CopyMatchFast(out, distance, length);
+      out += length;
+    }
+    r->bits = bits;
+    r->count = count & 0xFF;
+    r->next = in;
+    o->next = out;
+    // Past the end within the room is more than the stream may give.
+    if (failed || out > o->end) return false;
+    if (in_end - in >= kFastInputBytes && room_end - out >= kFastOutputBytes)
+      return true;  // the end code
+    // One symbol the careful way.
+    if (!Need(r, kMaxCodeBits)) return false;
+    entry = Decode(r, length_table, kLengthRootBits);
+    if (entry & kLiteral) {
+      if (o->next == o->end) return false;
+      *o->next++ = static_cast<uint8_t>(entry >> 16);
+      Take(r, entry & 0xFF);
+      continue;
+    }
+    uint32_t kind = entry & kKindMask;
+    if (kind != kKindValue) {
+      Take(r, entry & 0xFF);
+      return kind == kKindEnd;
+    }
+    uint32_t length, distance;
+    if (entry & kMatch) {
+      if (!Need(r, entry & 0xFF)) return false;
+      length = ((entry >> 24) & 7) + 3;
+      uint64_t taken = r->bits & ~(~uint64_t{0} << (entry & 0xFF));
+      distance = (distance_table[(entry >> 16) & 0xFF] >> 16) +
+                 static_cast<uint32_t>(taken >> ((entry >> kCodeShift) & 15));
+      Take(r, entry & 0xFF);
+    } else {
+      if (!Need(r, 20 + kMaxCodeBits)) return false;
+      length = ValueOf(entry, r->bits);
+      Take(r, entry & 0xFF);
+      entry = Decode(r, distance_table, kDistanceRootBits);
+      if ((entry & kKindMask) != kKindValue) return false;
+      if (!Need(r, entry & 0xFF)) return false;
+      distance = ValueOf(entry, r->bits);
+      Take(r, entry & 0xFF);
+    }
+    if (distance > static_cast<uint32_t>(o->next - o->start) ||
+        length > static_cast<uint32_t>(o->end - o->next))
+      return false;
+    const uint8_t* from = o->next - distance;
+    for (uint32_t k = 0; k < length; ++k) o->next[k] = from[k];
+    o->next += length;
+  }
+}
+
+bool InflateStored(BitReader* r, Output* o) {
+  if (!Realign(r)) return false;
+  if (r->end - r->next < 4) return false;
+  uint32_t length = r->next[0] | (r->next[1] << 8);
+  uint32_t check = r->next[2] | (r->next[3] << 8);
+  r->next += 4;
+  if ((length ^ 0xFFFF) != check) return false;
+  if (static_cast<uint32_t>(r->end - r->next) < length ||
+      static_cast<uint32_t>(o->end - o->next) < length)
+    return false;
+  memcpy(o->next, r->next, length);
+  o->next += length;
+  r->next += length;
+  return true;
+}
+
+// Reads a dynamic block's code lengths and builds its tables.
+bool ReadDynamicTables(BitReader* r, Tables* t, bool join) {
+  static const uint8_t kCodeLengthOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
+  if (!Need(r, 14)) return false;
+  uint32_t length_codes = Take(r, 5) + 257;
+  uint32_t distance_codes = Take(r, 5) + 1;
+  uint32_t code_length_codes = Take(r, 4) + 4;
+  if (length_codes > 286 || distance_codes > 30) return false;
+  uint8_t code_lengths[kCodeLengthSymbols] = {};
+  for (uint32_t k = 0; k < code_length_codes; ++k) {
+    if (!Need(r, 3)) return false;
+    code_lengths[kCodeLengthOrder[k]] = static_cast<uint8_t>(Take(r, 3));
+  }
+  if (!BuildTable<CodeLengthSymbolEntry>(code_lengths, kCodeLengthSymbols, kCodeLengthRootBits,
+                                         0, t->code_length, 1u << kCodeLengthRootBits,
+                                         t->other_codes))
+    return false;
+  uint8_t lengths[kLengthSymbols + kDistanceSymbols];
+  uint32_t total = length_codes + distance_codes;
+  uint32_t k = 0;
+  while (k < total) {
+    if (!Need(r, 7 + 7)) return false;
+    uint32_t entry = t->code_length[r->bits & ((1u << kCodeLengthRootBits) - 1)];
+    if ((entry & kKindMask) != kKindValue) return false;
+    Take(r, entry & 0xFF);
+    uint32_t symbol = entry >> 16;
+    if (symbol < 16) {
+      lengths[k++] = static_cast<uint8_t>(symbol);
+      continue;
+    }
+    uint8_t value = 0;
+    uint32_t repeat;
+    if (symbol == 16) {
+      if (k == 0) return false;
+      value = lengths[k - 1];
+      repeat = 3 + Take(r, 2);
+    } else if (symbol == 17) {
+      repeat = 3 + Take(r, 3);
+    } else {
+      repeat = 11 + Take(r, 7);
+    }
+    if (repeat > total - k) return false;
+    memset(lengths + k, value, repeat);
+    k += repeat;
+  }
+  if (lengths[256] == 0) return false;
+  if (!BuildTable<LengthSymbolEntry>(lengths, length_codes, kLengthRootBits, 1, t->length,
+                                     kLengthTableEntries, t->codes) ||
+      !BuildTable<DistanceSymbolEntry>(lengths + length_codes, distance_codes, kDistanceRootBits,
+                                       1, t->distance, kDistanceTableEntries, t->other_codes))
+    return false;
+  if (join) JoinMatches(t->length, t->distance, lengths, length_codes, t->codes);
+  return true;
+}
+
+}  // namespace
+
+bool InflateZlibWhole(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes) {
+  return InflateZlibWholeInRoom(in, in_bytes, out, out_bytes, out_bytes);
+}
+
+bool InflateZlibWholeInRoom(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes,
+                            uint32_t room_bytes) {
+  if (in_bytes < 2) return false;
+  uint32_t header = (uint32_t{in[0]} << 8) | in[1];
+  if ((in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || header % 31 != 0 || (in[1] & 0x20) != 0)
+    return false;
+  if (!g_fixed_built) {
+    if (!BuildFixedTables()) return false;
+    g_fixed_built = true;
+  }
+  BitReader r = {0, 0, 0, in + 2, in + in_bytes};
+  Output o = {out, out, out + out_bytes, out + room_bytes};
+  bool join = out_bytes >= kJoiningOutputBytes;
+  bool last = false;
+  while (!last) {
+    if (!Need(&r, 3)) return false;
+    last = Take(&r, 1) != 0;
+    uint32_t type = Take(&r, 2);
+    if (type == 0) {
+      if (!InflateStored(&r, &o)) return false;
+    } else if (type == 1) {
+      if (!InflateBlock(&r, &o, &g_fixed)) return false;
+    } else if (type == 2) {
+      if (!ReadDynamicTables(&r, &g_dynamic, join) || !InflateBlock(&r, &o, &g_dynamic))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  if (!Realign(&r) || r.end - r.next < 4 || o.next != o.end) return false;
+  uint32_t sum = (uint32_t{r.next[0]} << 24) | (uint32_t{r.next[1]} << 16) |
+                 (uint32_t{r.next[2]} << 8) | r.next[3];
+  return libdeflate_adler32(1, out, out_bytes) == sum;
+}
