@@ -49,9 +49,11 @@ constexpr uint32_t kLengthSymbols = 288;
 constexpr uint32_t kDistanceSymbols = 32;
 constexpr uint32_t kCodeLengthSymbols = 19;
 
-// 11 index bits: the table (8 KB) and its second-level tables stay in the
-// first-level cache with room for the input and output.
-constexpr uint32_t kLengthRootBits = 11;
+// 10 index bits for lengths: the table (4 KB) and its second-level tables
+// stay in the first-level cache with room for the input and output; on
+// the streams measured 10 came out ahead of 9, 11 and 12 (with 9 the
+// literals' codewords of 9 bits go through second-level tables).
+constexpr uint32_t kLengthRootBits = 10;
 constexpr uint32_t kDistanceRootBits = 8;
 constexpr uint32_t kCodeLengthRootBits = 7;
 // Every codeword longer than the root bits gets at most one second-level
