@@ -269,7 +269,9 @@ bool InflateWholeStream(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint
   // Into the raw room handed out above, the slack after the image is the
   // inflate's to write over.
   uint32_t room = out_bytes;
-  if (out == g_raw.bytes && g_raw.size - kZlibWholeSlackBytes >= out_bytes) room = g_raw.size;
+  if (out == g_raw.bytes && g_raw.size >= kZlibWholeSlackBytes &&
+      g_raw.size - kZlibWholeSlackBytes >= out_bytes)
+    room = g_raw.size;
   return InflateZlibWholeInRoom(in, in_bytes, out, out_bytes, room);
 }
 
