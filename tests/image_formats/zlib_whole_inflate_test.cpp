@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,49 @@ TEST(ZlibWholeInflate, ThePngFixturesImageData) {
         << name;
     ExpectInflatesExactly(stream, static_cast<uint32_t>(size), name);
   }
+}
+
+// The image data of every PNG in a file (a PNG, or an icon file with PNG
+// entries), each joined from its IDAT chunks.
+std::vector<Bytes> PngStreamsIn(const Bytes& file) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<Bytes> streams;
+  for (size_t start = 0; start + 8 <= file.size(); ++start) {
+    if (memcmp(&file[start], kSignature, 8) != 0) continue;
+    Bytes png(file.begin() + start, file.end());
+    Bytes stream = ImageData(png);
+    if (!stream.empty()) streams.push_back(stream);
+  }
+  return streams;
+}
+
+TEST(ZlibWholeInflate, TheIconCorpusPngEntries) {
+  // Whole, cut and damaged entries alike: at the size zlib gives from
+  // each (whether or not the stream ends well) and a byte either side.
+  int streams = 0;
+  for (const char* folder : {"icons", "pixtak"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(MENVOX_FUZZ_CORPUS) + "/" + folder)) {
+      for (const Bytes& stream : PngStreamsIn(FileBytes(entry.path().string()))) {
+        Bytes out(1 << 22);
+        z_stream z = {};
+        ASSERT_EQ(inflateInit(&z), Z_OK);
+        z.next_in = const_cast<Bytef*>(stream.data());
+        z.avail_in = static_cast<uInt>(stream.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        bool ends = inflate(&z, Z_FINISH) == Z_STREAM_END;
+        uint32_t size = static_cast<uint32_t>(z.total_out);
+        inflateEnd(&z);
+        std::string what = entry.path().filename().string();
+        EXPECT_EQ(Agrees(stream, size, what), ends) << what;
+        if (size > 0) Agrees(stream, size - 1, what + ", a byte short");
+        Agrees(stream, size + 1, what + ", a byte over");
+        streams++;
+      }
+    }
+  }
+  EXPECT_GE(streams, 10);  // the corpus holds a dozen
 }
 
 // Deflate's bits, the first lowest; Huffman codewords go highest bit
