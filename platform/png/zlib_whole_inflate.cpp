@@ -289,11 +289,11 @@ bool RefillSlow(BitReader* r) {
   return r->phantom * 8 <= r->count;
 }
 
-bool Need(BitReader* r, uint32_t bits) {
+__attribute__((always_inline)) inline bool Need(BitReader* r, uint32_t bits) {
   return r->count >= bits || RefillSlow(r);
 }
 
-uint32_t Take(BitReader* r, uint32_t bits) {
+__attribute__((always_inline)) inline uint32_t Take(BitReader* r, uint32_t bits) {
   uint32_t value = static_cast<uint32_t>(r->bits & ((uint64_t{1} << bits) - 1));
   r->bits >>= bits;
   r->count -= bits;
@@ -326,7 +326,7 @@ struct Output {
 // The entry for the stream's next codeword in a table of root index bits,
 // following a link to its second-level table; the link's bits are dropped.
 // Needs the codeword's bits in the buffer.
-inline uint32_t Decode(BitReader* r, const uint32_t* table, uint32_t root) {
+__attribute__((always_inline)) inline uint32_t Decode(BitReader* r, const uint32_t* table, uint32_t root) {
   uint32_t entry = table[r->bits & ((1u << root) - 1)];
   if ((entry & (kLiteral | kKindMask)) == kKindLink) {
     r->bits >>= root;
@@ -338,7 +338,7 @@ inline uint32_t Decode(BitReader* r, const uint32_t* table, uint32_t root) {
 
 // A value entry's value: its base and the extra bits after its codeword,
 // from the bits as they stood before the entry was taken.
-inline uint32_t ValueOf(uint32_t entry, uint64_t bits) {
+__attribute__((always_inline)) inline uint32_t ValueOf(uint32_t entry, uint64_t bits) {
   uint64_t taken = bits & ~(~uint64_t{0} << (entry & 0xFF));
   return (entry >> 16) + static_cast<uint32_t>(taken >> ((entry >> kCodeShift) & 15));
 }
@@ -346,7 +346,7 @@ inline uint32_t ValueOf(uint32_t entry, uint64_t bits) {
 // A match of length bytes from distance back, the fast way: whole words,
 // running over the end by up to 31 bytes. Overlapping copies (a distance
 // below the word) repeat the pattern the distance makes.
-inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
+__attribute__((always_inline)) inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
   const uint8_t* from = to - distance;
   uint8_t* end = to + length;
   if (distance >= 32) {
@@ -395,7 +395,8 @@ inline void CopyMatchFast(uint8_t* to, uint32_t distance, uint32_t length) {
 
 // Decodes one block's symbols up to its end code. False for damage or
 // output beyond the room.
-bool InflateBlock(BitReader* r, Output* o, const Tables* t) {
+__attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output* o,
+                                                            const Tables* t) {
   const uint32_t* length_table = t->length;
   const uint32_t* distance_table = t->distance;
   constexpr uint32_t kLengthMask = (1u << kLengthRootBits) - 1;
@@ -546,6 +547,24 @@ bool InflateBlock(BitReader* r, Output* o, const Tables* t) {
     for (uint32_t k = 0; k < length; ++k) o->next[k] = from[k];
     o->next += length;
   }
+}
+
+// The block loop twice: as the baseline processor has it, and with BMI2's
+// shifts by a register, which take the count from any register and leave
+// the flags alone (the noise stream a few per cent faster). The processor
+// is asked once.
+bool InflateBlockPlain(BitReader* r, Output* o, const Tables* t) {
+  return InflateBlockBody(r, o, t);
+}
+
+__attribute__((target("bmi,bmi2"))) bool InflateBlockBmi2(BitReader* r, Output* o,
+                                                          const Tables* t) {
+  return InflateBlockBody(r, o, t);
+}
+
+bool InflateBlock(BitReader* r, Output* o, const Tables* t) {
+  static const bool kBmi2 = __builtin_cpu_supports("bmi2");
+  return kBmi2 ? InflateBlockBmi2(r, o, t) : InflateBlockPlain(r, o, t);
 }
 
 bool InflateStored(BitReader* r, Output* o) {
