@@ -411,8 +411,17 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
     uint8_t* out = o->next;
     const uint8_t* in_end = r->end;
     uint8_t* room_end = o->room_end;
-    uint32_t entry = length_table[bits & kLengthMask];
+    // The first entry after a refill: the careful way leaves as few bits
+    // as it read, with zeros above them.
+    uint32_t entry = 0;
+    if (in_end - in >= kFastInputBytes) {
+      bits |= Load64(in) << (count & 63);
+      in += (63 - (count & 63)) >> 3;
+      count |= 56;
+      entry = length_table[bits & kLengthMask];
+    }
     bool failed = false;
+    bool ended = false;
     while (in_end - in >= kFastInputBytes && room_end - out >= kFastOutputBytes) {
       // The entry looked up at the end of the turn before stays right:
       // a refill only fills in bits above those it was taken from.
@@ -473,6 +482,7 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
         bits >>= entry & 0xFF;
         count -= entry;
         failed = (entry & kKindMask) != kKindEnd;
+        ended = !failed;
         break;
       }
       uint32_t length = ValueOf(entry, bits);
@@ -506,8 +516,7 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
     o->next = out;
     // Past the end within the room is more than the stream may give.
     if (failed || out > o->end) return false;
-    if (in_end - in >= kFastInputBytes && room_end - out >= kFastOutputBytes)
-      return true;  // the end code
+    if (ended) return true;
     // One symbol the careful way.
     if (!Need(r, kMaxCodeBits)) return false;
     entry = Decode(r, length_table, kLengthRootBits);
