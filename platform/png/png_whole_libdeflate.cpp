@@ -96,38 +96,6 @@ bool UnpaethRgbaRowPortable(uint8_t* row, const uint8_t* previous, uint32_t coun
   return true;
 }
 
-// The same with the absolute values and selections of SSE4.1, one
-// instruction each, which shortens the chain from one pixel to the next
-// by about a third. The processor is asked once.
-__attribute__((target("sse4.1"))) bool UnpaethRgbaRowSse41(uint8_t* row,
-                                                            const uint8_t* previous,
-                                                            uint32_t count) {
-  const __m128i low_byte = _mm_set1_epi16(0xFF);
-  __m128i left = _mm_setzero_si128();
-  __m128i up_left = left;
-  for (uint32_t i = 0; i + 4 <= count; i += 4) {
-    int32_t word;
-    memcpy(&word, previous + i, 4);
-    __m128i up = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(word));
-    memcpy(&word, row + i, 4);
-    __m128i raw = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(word));
-    __m128i rise = _mm_sub_epi16(up, up_left);
-    __m128i to_left = _mm_abs_epi16(rise);
-    __m128i step = _mm_sub_epi16(left, up_left);
-    __m128i to_up = _mm_abs_epi16(step);
-    __m128i to_up_left = _mm_abs_epi16(_mm_add_epi16(step, rise));
-    __m128i nearer = _mm_blendv_epi8(up, up_left, _mm_cmpgt_epi16(to_up, to_up_left));
-    __m128i left_loses =
-        _mm_or_si128(_mm_cmpgt_epi16(to_left, to_up), _mm_cmpgt_epi16(to_left, to_up_left));
-    __m128i nearest = _mm_blendv_epi8(left, nearer, left_loses);
-    left = _mm_and_si128(_mm_add_epi16(raw, nearest), low_byte);
-    up_left = up;
-    word = _mm_cvtsi128_si32(_mm_packus_epi16(left, left));
-    memcpy(row + i, &word, 4);
-  }
-  return true;
-}
-
 // One pixel of a Paeth row: raw is the filtered pixel, up and up_left the
 // row before's; left is the pixel before in this row, and becomes this one.
 __attribute__((target("sse4.1"), always_inline)) inline __m128i UnpaethPixelSse41(
@@ -155,6 +123,23 @@ __attribute__((target("sse4.1"), always_inline)) inline void StorePixelSse41(uin
                                                                              __m128i pixel) {
   int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel));
   memcpy(at, &word, 4);
+}
+
+// UnpaethRgbaRowPortable's rule with the absolute values and selections
+// of SSE4.1, one instruction each, which shortens the chain from one pixel to the next
+// by about a third. The processor is asked once.
+__attribute__((target("sse4.1"))) bool UnpaethRgbaRowSse41(uint8_t* row,
+                                                            const uint8_t* previous,
+                                                            uint32_t count) {
+  __m128i left = _mm_setzero_si128();
+  __m128i up_left = left;
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    __m128i up = LoadPixelSse41(previous + i);
+    left = UnpaethPixelSse41(LoadPixelSse41(row + i), up, up_left, left);
+    up_left = up;
+    StorePixelSse41(row + i, left);
+  }
+  return true;
 }
 
 // What each row of a run of Paeth rows carries from one step to the next:
