@@ -12,6 +12,7 @@ per case; exit code 1 when any case failed.
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import subprocess
@@ -64,13 +65,19 @@ def probe_report(image, work, first_lines=("real mode\n", "virtual-8086 mode\n")
     commands = os.path.join(work, "commands")
     with open(commands, "w") as handle:
         handle.write("continue\nquit\n")
-    try:
-        done = subprocess.run(["bochs", "-q", "-f", conf, "-rc", commands],
-                              cwd=work, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=120)
-    except subprocess.TimeoutExpired:
-        return None, "Bochs did not end within two minutes"
+    # Two Bochs started at the same moment can take the same VNC port and
+    # the later one then gives up on every port ("RFB could not bind any
+    # port"), so the runs of this machine take turns.
+    with open(os.path.join(tempfile.gettempdir(), "menvox-bochs-rfb.lock"),
+              "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            done = subprocess.run(["bochs", "-q", "-f", conf, "-rc", commands],
+                                  cwd=work, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=120)
+        except subprocess.TimeoutExpired:
+            return None, "Bochs did not end within two minutes"
     output = done.stdout.decode("latin-1")
     # The probe's lines stand between the debugger's first stop and Bochs'
     # own lines on the shutdown ("(0)..." from the debugger, a rule of "="
