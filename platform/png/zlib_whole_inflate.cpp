@@ -17,8 +17,15 @@
 
 #include <libdeflate.h>
 
+#include <emmintrin.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -316,12 +323,16 @@ bool Realign(BitReader* r) {
 
 // The output's start, where it stands, its end, and the end of the room
 // it may write over the end up to (the same where there is none).
-struct Output {
-  uint8_t* start;
-  uint8_t* next;
-  uint8_t* end;
-  uint8_t* room_end;
+// Bytes for the whole stream; 16-bit values for the part of it a worker
+// decodes from a block start inside the stream (SplitOutput below).
+template <typename T>
+struct OutputOf {
+  T* start;
+  T* next;
+  T* end;
+  T* room_end;
 };
+using Output = OutputOf<uint8_t>;
 
 // The entry for the stream's next codeword in a table of root index bits,
 // following a link to its second-level table; the link's bits are dropped.
@@ -393,9 +404,28 @@ __attribute__((always_inline)) inline void CopyMatchFast(uint8_t* to, uint32_t d
   }
 }
 
+// The same for 16-bit values, of which the longest word copied is 16
+// values: shorter distances go one value at a time. Only the worker's
+// part of a split stream comes this way.
+__attribute__((always_inline)) inline void CopyMatchFast(uint16_t* to, uint32_t distance,
+                                                         uint32_t length) {
+  const uint16_t* from = to - distance;
+  uint16_t* end = to + length;
+  if (distance >= 16) {
+    do {
+      memcpy(to, from, 32);
+      to += 16;
+      from += 16;
+    } while (to < end);
+  } else {
+    for (uint32_t k = 0; k < length; ++k) to[k] = from[k];
+  }
+}
+
 // Decodes one block's symbols up to its end code. False for damage or
 // output beyond the room.
-__attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output* o,
+template <typename T>
+__attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, OutputOf<T>* o,
                                                             const Tables* t) {
   const uint32_t* length_table = t->length;
   const uint32_t* distance_table = t->distance;
@@ -408,9 +438,9 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
     uint64_t bits = r->bits;
     uint32_t count = r->count;
     const uint8_t* in = r->next;
-    uint8_t* out = o->next;
+    T* out = o->next;
     const uint8_t* in_end = r->end;
-    uint8_t* room_end = o->room_end;
+    T* room_end = o->room_end;
     // The first entry after a refill: the careful way leaves as few bits
     // as it read, with zeros above them.
     uint32_t entry = 0;
@@ -432,17 +462,17 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
         // Up to three literals in a turn, 33 bits of the 56 and more.
         bits >>= entry & 0xFF;
         count -= entry;
-        *out++ = static_cast<uint8_t>(entry >> 16);
+        *out++ = static_cast<T>(entry >> 16);
         entry = length_table[bits & kLengthMask];
         if (entry & kLiteral) {
           bits >>= entry & 0xFF;
           count -= entry;
-          *out++ = static_cast<uint8_t>(entry >> 16);
+          *out++ = static_cast<T>(entry >> 16);
           entry = length_table[bits & kLengthMask];
           if (entry & kLiteral) {
             bits >>= entry & 0xFF;
             count -= entry;
-            *out++ = static_cast<uint8_t>(entry >> 16);
+            *out++ = static_cast<T>(entry >> 16);
             entry = length_table[bits & kLengthMask];
           }
         }
@@ -473,7 +503,7 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
         if (entry & kLiteral) {
           bits >>= entry & 0xFF;
           count -= entry;
-          *out++ = static_cast<uint8_t>(entry >> 16);
+          *out++ = static_cast<T>(entry >> 16);
           entry = length_table[bits & kLengthMask];
           continue;
         }
@@ -522,7 +552,7 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
     entry = Decode(r, length_table, kLengthRootBits);
     if (entry & kLiteral) {
       if (o->next == o->end) return false;
-      *o->next++ = static_cast<uint8_t>(entry >> 16);
+      *o->next++ = static_cast<T>(entry >> 16);
       Take(r, entry & 0xFF);
       continue;
     }
@@ -552,7 +582,7 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
     if (distance > static_cast<uint32_t>(o->next - o->start) ||
         length > static_cast<uint32_t>(o->end - o->next))
       return false;
-    const uint8_t* from = o->next - distance;
+    const T* from = o->next - distance;
     for (uint32_t k = 0; k < length; ++k) o->next[k] = from[k];
     o->next += length;
   }
@@ -562,21 +592,31 @@ __attribute__((always_inline)) inline bool InflateBlockBody(BitReader* r, Output
 // shifts by a register, which take the count from any register and leave
 // the flags alone (the noise stream a few per cent faster). The processor
 // is asked once.
-bool InflateBlockPlain(BitReader* r, Output* o, const Tables* t) {
+template <typename T>
+bool InflateBlockPlain(BitReader* r, OutputOf<T>* o, const Tables* t) {
   return InflateBlockBody(r, o, t);
 }
 
-__attribute__((target("bmi,bmi2"))) bool InflateBlockBmi2(BitReader* r, Output* o,
+template <typename T>
+__attribute__((target("bmi,bmi2"))) bool InflateBlockBmi2(BitReader* r, OutputOf<T>* o,
                                                           const Tables* t) {
   return InflateBlockBody(r, o, t);
 }
 
-bool InflateBlock(BitReader* r, Output* o, const Tables* t) {
+template <typename T>
+bool InflateBlock(BitReader* r, OutputOf<T>* o, const Tables* t) {
   static const bool kBmi2 = __builtin_cpu_supports("bmi2");
   return kBmi2 ? InflateBlockBmi2(r, o, t) : InflateBlockPlain(r, o, t);
 }
 
-bool InflateStored(BitReader* r, Output* o) {
+void CopyStored(uint8_t* to, const uint8_t* from, uint32_t length) { memcpy(to, from, length); }
+
+void CopyStored(uint16_t* to, const uint8_t* from, uint32_t length) {
+  for (uint32_t k = 0; k < length; ++k) to[k] = from[k];
+}
+
+template <typename T>
+bool InflateStored(BitReader* r, OutputOf<T>* o) {
   if (!Realign(r)) return false;
   if (r->end - r->next < 4) return false;
   uint32_t length = r->next[0] | (r->next[1] << 8);
@@ -586,14 +626,18 @@ bool InflateStored(BitReader* r, Output* o) {
   if (static_cast<uint32_t>(r->end - r->next) < length ||
       static_cast<uint32_t>(o->end - o->next) < length)
     return false;
-  memcpy(o->next, r->next, length);
+  CopyStored(o->next, r->next, length);
   o->next += length;
   r->next += length;
   return true;
 }
 
-// Reads a dynamic block's code lengths and builds its tables.
-bool ReadDynamicTables(BitReader* r, Tables* t, bool join) {
+// Reads a dynamic block's code lengths and builds its tables. Where
+// zlib_like is given, it tells whether the block's header is as zlib
+// writes it: the last code-length code and the last length and distance
+// code each of a nonzero length (zlib leaves out the zeros at the end),
+// and every code-length symbol with a codeword used.
+bool ReadDynamicTables(BitReader* r, Tables* t, bool join, bool* zlib_like = nullptr) {
   static const uint8_t kCodeLengthOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
   if (!Need(r, 14)) return false;
@@ -613,12 +657,14 @@ bool ReadDynamicTables(BitReader* r, Tables* t, bool join) {
   uint8_t lengths[kLengthSymbols + kDistanceSymbols];
   uint32_t total = length_codes + distance_codes;
   uint32_t k = 0;
+  uint32_t used = 0;
   while (k < total) {
     if (!Need(r, 7 + 7)) return false;
     uint32_t entry = t->code_length[r->bits & ((1u << kCodeLengthRootBits) - 1)];
     if ((entry & kKindMask) != kKindValue) return false;
     Take(r, entry & 0xFF);
     uint32_t symbol = entry >> 16;
+    used |= 1u << symbol;
     if (symbol < 16) {
       lengths[k++] = static_cast<uint8_t>(symbol);
       continue;
@@ -645,10 +691,298 @@ bool ReadDynamicTables(BitReader* r, Tables* t, bool join) {
                                        1, t->distance, kDistanceTableEntries, t->other_codes))
     return false;
   if (join) JoinMatches(t->length, t->distance, lengths, length_codes, t->codes);
+  if (zlib_like != nullptr) {
+    uint32_t coded = 0;
+    for (uint32_t s = 0; s < kCodeLengthSymbols; ++s)
+      if (code_lengths[s] != 0) coded |= 1u << s;
+    *zlib_like = code_lengths[kCodeLengthOrder[code_length_codes - 1]] != 0 &&
+                 lengths[length_codes - 1] != 0 && lengths[total - 1] != 0 && coded == used;
+  }
+  return true;
+}
+
+// Where a run of blocks stopped: after the stream's last block, before a
+// block the caller asked to stop at, or at damage.
+enum class BlocksEnd { kLast, kStopped, kDamage };
+
+// The reader's position in the stream, in bits from in.
+uint64_t BitAt(const BitReader* r, const uint8_t* in) {
+  return (static_cast<uint64_t>(r->next - in) + r->phantom) * 8 - r->count;
+}
+
+// The blocks from where the reader stands to the last, where stop(r) is
+// asked before each block's header.
+template <typename T, typename Stop>
+BlocksEnd InflateBlocks(BitReader* r, OutputOf<T>* o, Tables* dynamic, bool join, Stop stop) {
+  bool last = false;
+  while (!last) {
+    if (stop(r)) return BlocksEnd::kStopped;
+    if (!Need(r, 3)) return BlocksEnd::kDamage;
+    last = Take(r, 1) != 0;
+    uint32_t type = Take(r, 2);
+    bool ok;
+    if (type == 0) {
+      ok = InflateStored(r, o);
+    } else if (type == 1) {
+      ok = InflateBlock(r, o, &g_fixed);
+    } else if (type == 2) {
+      ok = ReadDynamicTables(r, dynamic, join) && InflateBlock(r, o, dynamic);
+    } else {
+      ok = false;
+    }
+    if (!ok) return BlocksEnd::kDamage;
+  }
+  return BlocksEnd::kLast;
+}
+
+// A big stream on two threads. A worker thread looks from about the
+// middle of the stream for a bit position P where a dynamic block looks
+// to start and decodes from there to the stream's end into 16-bit values
+// of its own: a value below 256 is a byte, one of 256 + d - 1 stands for
+// the byte d back from P, which only the main thread's output can tell.
+// Those come from a window of such values before the worker's output,
+// so that the worker's loop is the main loop over 16-bit values.
+//
+// The main thread decodes from the start as it would alone, and stops
+// only where a block of its own ends exactly at P. Decoding is a function
+// of the bit position at a block's start and the output before it: the
+// worker read the same bits from P under the same rules as the main
+// thread would have gone on with, and its values name the same bytes the
+// main thread's copies would have read, so putting each value's byte in
+// at L (the main thread's length at P) gives what the main thread would
+// have written. A value reaching further back than L, a worker that did
+// not end with the last block and the checksum's room, or a length other
+// than the stream's leave the main thread to go on from P as it would
+// have without the worker, so that every verdict and every byte is the
+// single thread's.
+// A stream that compresses well (a drawn 256x256 icon's is 17 KB) takes
+// a tenth of the time of one that hardly does, and has too few blocks for
+// a second thread to find one in time.
+constexpr uint32_t kSplitOutputBytes = 128 * 1024;
+constexpr uint32_t kSplitInputBytes = 32 * 1024;
+constexpr uint32_t kWindowValues = 32768;
+// The worker's look from the middle is part of its share: it starts
+// a little before it so that both threads end about together.
+constexpr uint32_t kSplitStartPercent = 50;
+
+struct SplitWorker {
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::atomic<uint32_t> posted{0};
+  std::atomic<bool> done{true};
+  std::atomic<bool> cancel{false};
+  std::atomic<int64_t> candidate{-1};
+  // The job, set by the main thread before it is posted.
+  const uint8_t* in = nullptr;
+  uint32_t in_bytes = 0;
+  uint32_t out_bytes = 0;
+  bool join = false;
+  uint64_t look_from = 0;
+  int64_t forced = kZlibSplitLook;
+  // The worker's answer, read after done.
+  bool ok = false;
+  uint64_t at = 0;
+  uint32_t produced = 0;
+  const uint8_t* trailer = nullptr;
+  uint16_t* values = nullptr;
+  uint32_t values_size = 0;
+  Tables tables;
+};
+
+SplitWorker* g_worker;
+bool g_splitting = true;
+int64_t g_split_at = kZlibSplitLook;
+bool g_split_taken;
+
+// Whether a dynamic block's header may start at bit p: not the last
+// block, the counts in range and a complete code-length code, which the
+// reader demands. What it passes is read in full by the decode after.
+bool LooksLikeDynamicBlock(const uint8_t* in, uint32_t in_bytes, uint64_t p) {
+  uint64_t byte = p / 8;
+  if (byte + 16 > in_bytes) return false;
+  unsigned __int128 word;
+  memcpy(&word, in + byte, 16);
+  word >>= p % 8;
+  uint64_t low = static_cast<uint64_t>(word);
+  if ((low & 7) != 4) return false;
+  if (((low >> 3) & 31) > 29 || ((low >> 8) & 31) > 29) return false;
+  uint32_t codes = static_cast<uint32_t>((low >> 13) & 15) + 4;
+  word >>= 17;
+  uint32_t kraft = 0;
+  for (uint32_t k = 0; k < codes; ++k) {
+    uint32_t bits = static_cast<uint32_t>(word) & 7;
+    word >>= 3;
+    if (bits != 0) kraft += 128u >> bits;
+  }
+  return kraft == 128;
+}
+
+// The worker's decode from bit p to the stream's end; looked marks a p
+// the worker found itself, whose header it reads the stricter way.
+bool DecodeFrom(SplitWorker* w, uint64_t p, bool looked) {
+  auto cancelled = [w](const BitReader*) { return w->cancel.load(std::memory_order_relaxed); };
+  BitReader r = {0, 0, 0, w->in + p / 8, w->in + w->in_bytes};
+  if (!Need(&r, 8)) return false;
+  Take(&r, static_cast<uint32_t>(p % 8));
+  uint16_t* first = w->values + kWindowValues;
+  OutputOf<uint16_t> o = {w->values, first, first + w->out_bytes, w->values + w->values_size};
+  if (looked) {
+    // A false start decodes garbage for a whole block before it fails,
+    // so only a header as zlib writes it is taken: a stream of another
+    // writer goes on one thread.
+    bool zlib_like = false;
+    Take(&r, 3);
+    if (!ReadDynamicTables(&r, &w->tables, w->join, &zlib_like) || !zlib_like) return false;
+    w->candidate.store(static_cast<int64_t>(p), std::memory_order_release);
+    if (!InflateBlock(&r, &o, &w->tables)) return false;
+  } else {
+    w->candidate.store(static_cast<int64_t>(p), std::memory_order_release);
+  }
+  if (InflateBlocks(&r, &o, &w->tables, w->join, cancelled) != BlocksEnd::kLast ||
+      !Realign(&r) || r.end - r.next < 4)
+    return false;
+  w->ok = true;
+  w->at = p;
+  w->produced = static_cast<uint32_t>(o.next - first);
+  w->trailer = r.next;
+  return true;
+}
+
+// The positions of 64 bits from q on where a block that is not the last
+// and is dynamic may start, with counts of length and distance codes
+// below 30, one bit each: the main thread decodes about four bits a
+// nanosecond, so the look must be faster still to be of use, and looks at
+// 64 positions at once before the few left one by one.
+uint64_t DynamicHeaderBits(const uint8_t* in, uint64_t q) {
+  unsigned __int128 word;
+  memcpy(&word, in + q / 8, 16);
+  uint64_t x[13];
+  for (int k = 0; k < 13; ++k) x[k] = static_cast<uint64_t>(word >> k);
+  return ~x[0] & ~x[1] & x[2] & ~(x[4] & x[5] & x[6] & x[7]) & ~(x[9] & x[10] & x[11] & x[12]);
+}
+
+void RunSplitJob(SplitWorker* w) {
+  w->ok = false;
+  uint64_t end_bit = uint64_t{w->in_bytes} * 8;
+  if (w->forced == kZlibSplitNone) return;
+  if (w->forced >= 0) {
+    if (static_cast<uint64_t>(w->forced) < end_bit)
+      DecodeFrom(w, static_cast<uint64_t>(w->forced), false);
+    return;
+  }
+  // Whole words of the input, with room for the look one by one after.
+  for (uint64_t q = w->look_from & ~uint64_t{63}; q / 8 + 32 <= w->in_bytes; q += 64) {
+    if (w->cancel.load(std::memory_order_relaxed)) return;
+    uint64_t maybe = DynamicHeaderBits(w->in, q);
+    while (maybe != 0) {
+      uint64_t p = q + static_cast<uint64_t>(__builtin_ctzll(maybe));
+      maybe &= maybe - 1;
+      if (LooksLikeDynamicBlock(w->in, w->in_bytes, p) && DecodeFrom(w, p, true)) return;
+    }
+  }
+}
+
+// Parked between streams: it spins a while first, since a caller with
+// many images sends the next soon and a wake-up from the kernel takes
+// longer than the inflate saves.
+void SplitWorkerLoop(SplitWorker* w) {
+  uint32_t seen = 0;
+  for (;;) {
+    uint32_t spins = 0;
+    while (w->posted.load(std::memory_order_acquire) == seen && spins < 20000) {
+      _mm_pause();
+      spins += 1;
+    }
+    if (w->posted.load(std::memory_order_acquire) == seen) {
+      std::unique_lock<std::mutex> lock(w->mutex);
+      w->wake.wait(lock, [w, seen] { return w->posted.load(std::memory_order_acquire) != seen; });
+    }
+    seen = w->posted.load(std::memory_order_acquire);
+    RunSplitJob(w);
+    w->done.store(true, std::memory_order_release);
+  }
+}
+
+void WaitSplit(SplitWorker* w) {
+  while (!w->done.load(std::memory_order_acquire)) _mm_pause();
+}
+
+// Hands the stream to the worker, started on the first big stream. False
+// where there is no memory for its values.
+bool PostSplit(const uint8_t* in, uint32_t in_bytes, uint32_t out_bytes, bool join) {
+  if (g_worker == nullptr) {
+    g_worker = new SplitWorker;
+    g_worker->thread = std::thread(SplitWorkerLoop, g_worker);
+    g_worker->thread.detach();
+  }
+  SplitWorker* w = g_worker;
+  uint32_t size = kWindowValues + out_bytes + kZlibWholeSlackBytes;
+  if (w->values_size < size) {
+    void* grown = realloc(w->values, size * sizeof(uint16_t));
+    if (grown == nullptr) return false;
+    w->values = static_cast<uint16_t*>(grown);
+    w->values_size = size;
+    for (uint32_t j = 0; j < kWindowValues; ++j)
+      w->values[j] = static_cast<uint16_t>(255 + kWindowValues - j);
+  }
+  w->in = in;
+  w->in_bytes = in_bytes;
+  w->out_bytes = out_bytes;
+  w->join = join;
+  w->look_from = uint64_t{in_bytes} * 8 * kSplitStartPercent / 100;
+  w->forced = g_split_at;
+  w->cancel.store(false, std::memory_order_relaxed);
+  w->candidate.store(-1, std::memory_order_relaxed);
+  w->done.store(false, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->posted.fetch_add(1, std::memory_order_release);
+  }
+  w->wake.notify_one();
+  return true;
+}
+
+// The worker's values as bytes at out + at: sixteen at a time where none
+// stands for a byte before the worker's part.
+bool PlaceSplit(const uint16_t* values, uint32_t count, uint8_t* out, uint32_t at) {
+  uint8_t* to = out + at;
+  uint32_t i = 0;
+  while (i < count) {
+    if (i + 16 <= count) {
+      __m128i a, b;
+      memcpy(&a, values + i, 16);
+      memcpy(&b, values + i + 8, 16);
+      __m128i high = _mm_srli_epi16(_mm_or_si128(a, b), 8);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+        __m128i bytes = _mm_packus_epi16(a, b);
+        memcpy(to + i, &bytes, 16);
+        i += 16;
+        continue;
+      }
+    }
+    uint32_t stop = i + 16 <= count ? i + 16 : count;
+    for (; i < stop; ++i) {
+      uint32_t value = values[i];
+      if (value < 256) {
+        to[i] = static_cast<uint8_t>(value);
+        continue;
+      }
+      uint32_t back = value - 255;
+      if (back > at) return false;
+      to[i] = out[at - back];
+    }
+  }
   return true;
 }
 
 }  // namespace
+
+void SetZlibWholeSplitting(bool on) { g_splitting = on; }
+
+void SetZlibWholeSplitAtForTests(int64_t bit) { g_split_at = bit; }
+
+bool ZlibWholeSplitTaken() { return g_split_taken; }
 
 bool InflateZlibWhole(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes) {
   return InflateZlibWholeInRoom(in, in_bytes, out, out_bytes, out_bytes);
@@ -656,6 +990,7 @@ bool InflateZlibWhole(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32
 
 bool InflateZlibWholeInRoom(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes,
                             uint32_t room_bytes) {
+  g_split_taken = false;
   if (in_bytes < 2) return false;
   uint32_t header = (uint32_t{in[0]} << 8) | in[1];
   if ((in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || header % 31 != 0 || (in[1] & 0x20) != 0)
@@ -667,22 +1002,37 @@ bool InflateZlibWholeInRoom(const uint8_t* in, uint32_t in_bytes, uint8_t* out, 
   BitReader r = {0, 0, 0, in + 2, in + in_bytes};
   Output o = {out, out, out + out_bytes, out + room_bytes};
   bool join = out_bytes >= kJoiningOutputBytes;
-  bool last = false;
-  while (!last) {
-    if (!Need(&r, 3)) return false;
-    last = Take(&r, 1) != 0;
-    uint32_t type = Take(&r, 2);
-    if (type == 0) {
-      if (!InflateStored(&r, &o)) return false;
-    } else if (type == 1) {
-      if (!InflateBlock(&r, &o, &g_fixed)) return false;
-    } else if (type == 2) {
-      if (!ReadDynamicTables(&r, &g_dynamic, join) || !InflateBlock(&r, &o, &g_dynamic))
-        return false;
+  bool split = g_splitting && out_bytes >= kSplitOutputBytes && in_bytes >= kSplitInputBytes &&
+               PostSplit(in, in_bytes, out_bytes, join);
+  auto never = [](const BitReader*) { return false; };
+  BlocksEnd end;
+  if (split) {
+    SplitWorker* w = g_worker;
+    auto at_candidate = [w, in](const BitReader* at) {
+      return static_cast<int64_t>(BitAt(at, in)) ==
+             w->candidate.load(std::memory_order_acquire);
+    };
+    end = InflateBlocks(&r, &o, &g_dynamic, join, at_candidate);
+    if (end == BlocksEnd::kStopped) {
+      WaitSplit(w);
+      uint32_t length = static_cast<uint32_t>(o.next - out);
+      if (w->ok && w->at == BitAt(&r, in) && w->produced == out_bytes - length &&
+          PlaceSplit(w->values + kWindowValues, w->produced, out, length)) {
+        r = {0, 0, 0, w->trailer, in + in_bytes};
+        o.next = o.end;
+        end = BlocksEnd::kLast;
+        g_split_taken = true;
+      } else {
+        end = InflateBlocks(&r, &o, &g_dynamic, join, never);
+      }
     } else {
-      return false;
+      w->cancel.store(true, std::memory_order_relaxed);
+      WaitSplit(w);
     }
+  } else {
+    end = InflateBlocks(&r, &o, &g_dynamic, join, never);
   }
+  if (end != BlocksEnd::kLast) return false;
   if (!Realign(&r) || r.end - r.next < 4 || o.next != o.end) return false;
   uint32_t sum = (uint32_t{r.next[0]} << 24) | (uint32_t{r.next[1]} << 16) |
                  (uint32_t{r.next[2]} << 8) | r.next[3];

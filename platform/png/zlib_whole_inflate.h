@@ -34,4 +34,22 @@ constexpr uint32_t kZlibWholeSlackBytes = 320;
 bool InflateZlibWholeInRoom(const uint8_t* in, uint32_t in_bytes, uint8_t* out, uint32_t out_bytes,
                             uint32_t room_bytes);
 
+// A stream of 128 KB of output or more is inflated on two threads: a
+// worker thread of the module's own, started on the first such stream,
+// decodes from a block start it finds about the middle while the calling
+// thread decodes up to it (zlib_whole_inflate.cpp says why the result is
+// always the one thread's). Off, every stream goes on the calling thread
+// alone.
+void SetZlibWholeSplitting(bool on);
+
+// Where the worker takes its block to start from: kZlibSplitLook (the
+// default) to look for one, kZlibSplitNone for none, else that bit of the
+// stream, counted from its first byte, whatever lies there. For tests.
+constexpr int64_t kZlibSplitLook = -1;
+constexpr int64_t kZlibSplitNone = -2;
+void SetZlibWholeSplitAtForTests(int64_t bit);
+
+// Whether the last inflate took the worker's part.
+bool ZlibWholeSplitTaken();
+
 #endif

@@ -1,8 +1,10 @@
 // Times the whole-stream inflates on the image data of PNG files or of
 // the PNG entries of icon files: ours (the Linux build's) and libdeflate's,
 // alternately, each stream into a room of exactly its size plus the slack
-// the Linux build gives ours. Prints per stream its sizes and the median
-// of 15 batches of each, in microseconds per inflate:
+// the Linux build gives ours, and ours once more on the calling thread
+// alone (which differs for a stream big enough for two threads). Prints per
+// stream its sizes, the median of 15 batches of each, in microseconds per
+// inflate, and whether ours took the second thread's part:
 //
 //   inflate_bench FILE...
 //
@@ -94,13 +96,23 @@ int main(int argc, char** argv) {
       }
       // Batches of about 20 ms each.
       int rounds = std::max(1, static_cast<int>(20000000 / (out_bytes * 2 + 20000)));
-      std::vector<double> own_times, their_times;
+      bool split = false;
+      std::vector<double> own_times, alone_times, their_times;
       for (int batch = 0; batch < 15; ++batch) {
+        SetZlibWholeSplitting(false);
+        auto alone = std::chrono::steady_clock::now();
+        for (int r = 0; r < rounds; ++r)
+          InflateZlibWholeInRoom(stream.data(), in_bytes, ours.data(), out_bytes,
+                                 static_cast<uint32_t>(ours.size()));
+        SetZlibWholeSplitting(true);
         auto start = std::chrono::steady_clock::now();
+        alone_times.push_back(std::chrono::duration<double, std::micro>(start - alone).count() /
+                              rounds);
         for (int r = 0; r < rounds; ++r)
           InflateZlibWholeInRoom(stream.data(), in_bytes, ours.data(), out_bytes,
                                  static_cast<uint32_t>(ours.size()));
         auto middle = std::chrono::steady_clock::now();
+        split = ZlibWholeSplitTaken();
         for (int r = 0; r < rounds; ++r)
           libdeflate_zlib_decompress_ex(decompressor, stream.data(), stream.size(),
                                         theirs.data(), out_bytes, &taken, nullptr);
@@ -110,8 +122,10 @@ int main(int argc, char** argv) {
         their_times.push_back(std::chrono::duration<double, std::micro>(end - middle).count() /
                               rounds);
       }
-      printf("%s: %u bytes into %u: ours %.2f us, libdeflate %.2f us\n", argv[a], in_bytes,
-             out_bytes, Median(own_times), Median(their_times));
+      printf("%s: %u bytes into %u: ours %.2f us (%s), ours on one thread %.2f us, "
+             "libdeflate %.2f us\n",
+             argv[a], in_bytes, out_bytes, Median(own_times), split ? "split" : "not split",
+             Median(alone_times), Median(their_times));
     }
   }
   libdeflate_free_decompressor(decompressor);
