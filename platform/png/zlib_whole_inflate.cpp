@@ -754,15 +754,19 @@ BlocksEnd InflateBlocks(BitReader* r, OutputOf<T>* o, Tables* dynamic, bool join
 // not end with the last block and the checksum's room, or a length other
 // than the stream's leave the main thread to go on from P as it would
 // have without the worker, so that every verdict and every byte is the
-// single thread's.
+// single thread's. The worker may give up on anything it likes (a header
+// unlike zlib's, a cancel) for the same reason: only its whole success
+// at a block end of the main thread's is ever used.
+//
 // A stream that compresses well (a drawn 256x256 icon's is 17 KB) takes
 // a tenth of the time of one that hardly does, and has too few blocks for
 // a second thread to find one in time.
 constexpr uint32_t kSplitOutputBytes = 128 * 1024;
 constexpr uint32_t kSplitInputBytes = 32 * 1024;
 constexpr uint32_t kWindowValues = 32768;
-// The worker's look from the middle is part of its share: it starts
-// a little before it so that both threads end about together.
+// Where the worker starts to look, in hundredths of the stream. Its look
+// is part of its share, and how long it takes follows where the stream's
+// blocks happen to start; the middle is kept for want of a rule.
 constexpr uint32_t kSplitStartPercent = 50;
 
 struct SplitWorker {
