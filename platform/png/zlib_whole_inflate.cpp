@@ -16,6 +16,7 @@
 #include "platform/png/zlib_whole_inflate.h"
 
 #include <libdeflate.h>
+#include <sched.h>
 
 #include <emmintrin.h>
 
@@ -795,6 +796,17 @@ struct SplitWorker {
 };
 
 SplitWorker* g_worker;
+
+// Both threads wait for each other by spinning, which pays only where each
+// has a processor of its own: a process held to one takes one thread,
+// unless a test names the block start.
+bool TwoProcessors() {
+  static const bool two = [] {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
+  }();
+  return two;
+}
 bool g_splitting = true;
 int64_t g_split_at = kZlibSplitLook;
 bool g_split_taken;
@@ -1007,6 +1019,7 @@ bool InflateZlibWholeInRoom(const uint8_t* in, uint32_t in_bytes, uint8_t* out, 
   Output o = {out, out, out + out_bytes, out + room_bytes};
   bool join = out_bytes >= kJoiningOutputBytes;
   bool split = g_splitting && out_bytes >= kSplitOutputBytes && in_bytes >= kSplitInputBytes &&
+               (TwoProcessors() || g_split_at != kZlibSplitLook) &&
                PostSplit(in, in_bytes, out_bytes, join);
   auto never = [](const BitReader*) { return false; };
   BlocksEnd end;

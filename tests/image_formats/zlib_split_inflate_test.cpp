@@ -6,6 +6,7 @@
 // and nowhere.
 #include <gtest/gtest.h>
 #include <libdeflate.h>
+#include <sched.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -213,8 +214,15 @@ TEST(ZlibSplitInflate, BigStreamsOfLevelsStrategiesAndMixedBlocks) {
       }
     }
   }
-  // The streams that hardly compress are what the second thread is for.
-  EXPECT_GT(split, 10);
+  // The streams that hardly compress are what the second thread is for;
+  // a process held to one processor keeps to one thread.
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  if (CPU_COUNT(&set) >= 2) {
+    EXPECT_GT(split, 10);
+  } else {
+    EXPECT_EQ(split, 0);
+  }
 }
 
 TEST(ZlibSplitInflate, ForcedStartsTrueFalseAndNone) {
