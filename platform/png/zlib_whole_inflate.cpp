@@ -610,7 +610,11 @@ bool InflateBlock(BitReader* r, OutputOf<T>* o, const Tables* t) {
   return kBmi2 ? InflateBlockBmi2(r, o, t) : InflateBlockPlain(r, o, t);
 }
 
-void CopyStored(uint8_t* to, const uint8_t* from, uint32_t length) { memcpy(to, from, length); }
+// An empty stored block may meet an output of no bytes, whose room may be
+// no pointer at all.
+void CopyStored(uint8_t* to, const uint8_t* from, uint32_t length) {
+  if (length != 0) memcpy(to, from, length);
+}
 
 void CopyStored(uint16_t* to, const uint8_t* from, uint32_t length) {
   for (uint32_t k = 0; k < length; ++k) to[k] = from[k];
