@@ -243,6 +243,18 @@ void WindowFillRows(uint16_t segment, uint32_t offset, uint32_t pitch, uint8_t c
       : "ecx", "memory", "cc");
 }
 
+// The glyph byte in EBX as eight pixels at FS:EDI: each nibble is four
+// pixels, one word of the pattern table at ESI. Shared by the glyph loops
+// below as assembler text, since each is one asm statement of its own.
+#define GLYPH_BYTE_STORES         \
+  "mov %%ebx, %%edx\n\t"          \
+  "shr $4, %%ebx\n\t"             \
+  "and $15, %%edx\n\t"            \
+  "mov (%%esi,%%ebx,4), %%ebx\n\t" \
+  "mov (%%esi,%%edx,4), %%edx\n\t" \
+  "mov %%ebx, %%fs:(%%edi)\n\t"   \
+  "mov %%edx, %%fs:4(%%edi)\n\t"
+
 // Cell by cell, so that a cell's glyph is found once for all its rows,
 // through FS as the window reads go; a row costs two table reads and two
 // stores. A whole cell's 14 rows are unrolled, each glyph byte read at its
@@ -269,26 +281,14 @@ void WindowDrawGlyphRows(uint16_t segment, uint32_t offset, uint32_t pitch,
       "mov %[pitch], %%ecx\n\t"
       ".irp k,0,1,2,3,4,5,6,7,8,9,10,11,12,13\n\t"
       "movzbl \\k(%%eax), %%ebx\n\t"
-      "mov %%ebx, %%edx\n\t"
-      "shr $4, %%ebx\n\t"
-      "and $15, %%edx\n\t"
-      "mov (%%esi,%%ebx,4), %%ebx\n\t"
-      "mov (%%esi,%%edx,4), %%edx\n\t"
-      "mov %%ebx, %%fs:(%%edi)\n\t"
-      "mov %%edx, %%fs:4(%%edi)\n\t"
+      GLYPH_BYTE_STORES
       "add %%ecx, %%edi\n\t"
       ".endr\n\t"
       "jmp 3f\n\t"
       "2:\n\t"
       "movzbl (%%eax), %%ebx\n\t"
       "inc %%eax\n\t"
-      "mov %%ebx, %%edx\n\t"
-      "shr $4, %%ebx\n\t"
-      "and $15, %%edx\n\t"
-      "mov (%%esi,%%ebx,4), %%ebx\n\t"
-      "mov (%%esi,%%edx,4), %%edx\n\t"
-      "mov %%ebx, %%fs:(%%edi)\n\t"
-      "mov %%edx, %%fs:4(%%edi)\n\t"
+      GLYPH_BYTE_STORES
       "add %[pitch], %%edi\n\t"
       "dec %%ecx\n\t"
       "jnz 2b\n\t"
@@ -328,13 +328,7 @@ void WindowDrawGlyphsOverBackground(uint16_t segment, uint32_t offset, uint32_t 
       "4:\n\t"
       ".endif\n\t"
       "movzbl \\k(%%eax), %%ebx\n\t"
-      "mov %%ebx, %%edx\n\t"
-      "shr $4, %%ebx\n\t"
-      "and $15, %%edx\n\t"
-      "mov (%%esi,%%ebx,4), %%ebx\n\t"
-      "mov (%%esi,%%edx,4), %%edx\n\t"
-      "mov %%ebx, %%fs:(%%edi)\n\t"
-      "mov %%edx, %%fs:4(%%edi)\n\t"
+      GLYPH_BYTE_STORES
       "add %%ecx, %%edi\n\t"
       ".if \\k == 1 || \\k == 13\n\t"
       "5:\n\t"
